@@ -1,0 +1,31 @@
+# The two commands of the README. Each one does all the set-up it needs.
+.PHONY: run test deps build bench clean
+
+JOBS ?= $(shell nproc)
+
+deps:
+	bash scripts/install-deps
+
+build: deps
+	cmake --preset dev
+	cmake --build --preset dev -j $(JOBS)
+
+run: build
+	./build/dev/ui/zemras
+
+test: deps
+	cmake --preset ci
+	cmake --build --preset ci -j $(JOBS)
+	ctest --preset ci -j $(JOBS)
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	ctest --preset fuzz
+
+bench: build
+	bash bench/run
+
+clean:
+	rm -rf build

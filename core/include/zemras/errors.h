@@ -1,0 +1,44 @@
+// The errors a calculation can end with. Each carries the message the user
+// reads in the error box, in UTF-8, without the closing period.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace zemras {
+
+class Exception : public std::runtime_error {
+public:
+    explicit Exception(const std::string& message) : std::runtime_error(message) {}
+    std::string Message() const { return what(); }
+};
+
+// A field text that is no number: "'<text>' is not a valid floating point value".
+class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// "Floating point overflow"
+class EOverflow : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// "Invalid floating point operation"
+class EInvalidOp : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// "Floating point division by zero"
+class EZeroDivide : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// The text of the error box: the message, with a period added when its last
+// character's code is above that of the period (all four messages qualify).
+std::string ErrorBoxText(const std::string& message);
+
+}  // namespace zemras

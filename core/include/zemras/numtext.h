@@ -1,0 +1,39 @@
+// Numbers as field text: the only way a figure enters or leaves a field.
+//
+// Every value is an 80-bit extended number (long double on x86-64). Reading
+// and writing use one process-wide decimal separator, which the program sets
+// from the user's regional settings; it is the point until then.
+#pragma once
+
+#include <cfloat>
+#include <string>
+#include <string_view>
+
+namespace zemras {
+
+static_assert(LDBL_MANT_DIG == 64, "the calculations need the x87 80-bit extended format");
+
+using Extended = long double;
+
+void SetDecimalSeparator(char separator);
+char DecimalSeparator();
+
+// Field text to number. Raises EConvertError quoting the text exactly when it
+// is no number under the current separator.
+Extended StrToFloat(std::string_view text);
+
+// Number to text: general format, 15 significant digits. Never fails.
+std::string FloatToStr(Extended value);
+
+// Stores an extended value as a double, the way every input and every step
+// of a calculation is stored. Raises EOverflow when the double is infinite
+// and EInvalidOp when it is not a number; an underflow becomes a subnormal
+// or zero silently.
+double StoreDouble(Extended value);
+
+// The key filter of the numeric fields: true when a typed character is to be
+// discarded (Latin letters A-Z, a-z and the Cyrillic letters U+0410-U+044F;
+// Ё and ё and everything else pass).
+bool KeyFilterDiscards(char32_t typed);
+
+}  // namespace zemras

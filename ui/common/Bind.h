@@ -1,0 +1,66 @@
+// Binding of signals to the program's handlers.
+//
+// Every handler runs through RunHandler: an error it raises ends it at that
+// point (what it wrote before stays written) and is shown by the default
+// error display. This is the only place that catches; handlers never do, and
+// Qt never sees an exception leave a slot.
+#pragma once
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QObject>
+#include <QRadioButton>
+#include <exception>
+#include <utility>
+
+#include "common/ShowException.h"
+
+namespace zemras::ui {
+
+template <class Handler>
+void RunHandler(Handler&& handler) noexcept {
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        ShowException(QString::fromUtf8(error.what()));
+    }
+}
+
+// Any signal, its arguments ignored.
+template <class Sender, class Signal, class Handler>
+void Bind(Sender* sender, Signal signal, QObject* context, Handler handler) {
+    QObject::connect(sender, signal, context, [handler]() { RunHandler(handler); });
+}
+
+// A button's or menu command's click.
+template <class Handler>
+void BindClick(QAbstractButton* button, QObject* context, Handler handler) {
+    Bind(button, &QAbstractButton::clicked, context, std::move(handler));
+}
+
+// A check box's click: runs on every change of state, the program's too.
+// The handler tests the new state itself.
+template <class Handler>
+void BindStateChange(QAbstractButton* checkBox, QObject* context, Handler handler) {
+    Bind(checkBox, &QAbstractButton::toggled, context, std::move(handler));
+}
+
+// A radio button's click: runs when it becomes selected, by the user, the
+// keyboard, the program, or the focus arriving while it is unselected.
+template <class Handler>
+void BindSelected(QRadioButton* radio, QObject* context, Handler handler) {
+    QObject::connect(radio, &QAbstractButton::toggled, context, [handler](bool checked) {
+        if (checked) RunHandler(handler);
+    });
+}
+
+// An editable list's change: an item picked, or the text edited by the user.
+// Never when the program sets the text (setEditText).
+template <class Handler>
+void BindListChange(QComboBox* list, QObject* context, Handler handler) {
+    Bind(list, qOverload<int>(&QComboBox::activated), context, handler);
+    if (list->lineEdit()) Bind(list->lineEdit(), &QLineEdit::textEdited, context, std::move(handler));
+}
+
+}  // namespace zemras::ui

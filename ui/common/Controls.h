@@ -1,0 +1,17 @@
+// Small helpers for the controls' rules that the handlers rely on.
+#pragma once
+
+class QComboBox;
+class QWidget;
+
+namespace zemras::ui {
+
+// Focus goes to a control. A radio button that receives the focus while
+// unselected becomes selected, and so runs its click handler.
+void FocusControl(QWidget* control);
+
+// The list's selected position: the item whose text the list shows, or -1
+// when the text is no item ("по выбору", or anything typed).
+int ItemIndex(const QComboBox* list);
+
+}  // namespace zemras::ui
