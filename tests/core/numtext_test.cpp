@@ -1,1 +1,435 @@
+// Field text to number and back, the error texts, and the key filter.
 #include <gtest/gtest.h>
+
+#include <cfenv>
+#include <cfloat>
+#include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <locale.h>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "zemras/errors.h"
+#include "zemras/numtext.h"
+
+namespace {
+
+using zemras::Extended;
+using zemras::FloatToStr;
+using zemras::StrToFloat;
+
+// Sets the process-wide separator for one test and puts the old one back.
+class SeparatorScope {
+public:
+    explicit SeparatorScope(char separator) : saved_(zemras::DecimalSeparator()) {
+        zemras::SetDecimalSeparator(separator);
+    }
+    ~SeparatorScope() { zemras::SetDecimalSeparator(saved_); }
+
+private:
+    char saved_;
+};
+
+std::string RejectionMessage(const std::string& text) {
+    return "'" + text + "' is not a valid floating point value";
+}
+
+// Either StrToFloat returns a finite number, or it raises EConvertError
+// quoting the text exactly; anything else fails the test.
+void ExpectNumberOrQuotedRejection(const std::string& text) {
+    try {
+        EXPECT_TRUE(std::isfinite(StrToFloat(text))) << "text of " << text.size() << " bytes";
+    } catch (const zemras::EConvertError& error) {
+        EXPECT_EQ(error.Message(), RejectionMessage(text)) << "text of " << text.size() << " bytes";
+    }
+}
+
+void ExpectRejected(const std::string& text) {
+    try {
+        const Extended value = StrToFloat(text);
+        ADD_FAILURE() << "'" << text << "' was read as " << static_cast<double>(value);
+    } catch (const zemras::EConvertError& error) {
+        EXPECT_EQ(error.Message(), RejectionMessage(text));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Texts the user may leave in a field, under the Russian decimal comma.
+
+struct Reading {
+    const char* text;
+    Extended value;
+};
+
+class StrToFloatUnderComma : public ::testing::TestWithParam<Reading> {
+protected:
+    SeparatorScope comma_{','};
+};
+
+TEST_P(StrToFloatUnderComma, ReadsTheNumber) {
+    const Reading& row = GetParam();
+    const Extended value = StrToFloat(row.text);
+    EXPECT_EQ(value, row.value) << "'" << row.text << "'";
+    EXPECT_EQ(std::signbit(value), std::signbit(row.value)) << "'" << row.text << "'";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StrToFloatUnderComma,
+                         ::testing::Values(Reading{" 2,5 ", 2.5L}, Reading{"+2,5", 2.5L},
+                                           Reading{"-2,5", -2.5L}, Reading{",5", 0.5L}, Reading{"5,", 5},
+                                           Reading{",", 0}, Reading{"-,", -0.0L}, Reading{"0,25", 0.25L},
+                                           Reading{"007", 7}, Reading{"1e3", 1000}, Reading{"1E3", 1000},
+                                           Reading{"1,5e-2", 0.015L}, Reading{"1E", 1}, Reading{"1E+", 1},
+                                           Reading{"1e-", 1}, Reading{",E5", 0}, Reading{"1e0500", 1e500L},
+                                           Reading{"91,3585", 91.3585L}, Reading{"-0", -0.0L},
+                                           Reading{"   1,08", 1.08L}, Reading{"1E-4932", 1e-4932L}));
+
+class StrToFloatRejectsUnderComma : public ::testing::TestWithParam<const char*> {
+protected:
+    SeparatorScope comma_{','};
+};
+
+TEST_P(StrToFloatRejectsUnderComma, QuotingTheTextExactly) { ExpectRejected(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Table, StrToFloatRejectsUnderComma,
+                         ::testing::Values("2.5", "", "   ", "+", "-", "- 5", "1 000", "1,00,5", "E5", "\t1",
+                                           "1e5000", "1e-5000", "1,2e4932", "2,5\t", "++1", "0x10", "INF",
+                                           "1,5 e3", "Ё", "1Ё"));
+
+// The error box shows the message with a period added.
+TEST(ErrorBoxText, RejectedFieldTexts) {
+    SeparatorScope comma(',');
+    const struct {
+        const char* text;
+        const char* box;
+    } rows[] = {
+        {"2.5", "'2.5' is not a valid floating point value."},
+        {"", "'' is not a valid floating point value."},
+    };
+    for (const auto& row : rows) {
+        try {
+            StrToFloat(row.text);
+            ADD_FAILURE() << "'" << row.text << "' was accepted";
+        } catch (const zemras::EConvertError& error) {
+            EXPECT_EQ(zemras::ErrorBoxText(error.what()), row.box);
+        }
+    }
+}
+
+TEST(ErrorBoxText, ArithmeticFaults) {
+    const struct {
+        zemras::Exception error;
+        const char* box;
+    } rows[] = {
+        {zemras::EInvalidOp(), "Invalid floating point operation."},
+        {zemras::EZeroDivide(), "Floating point division by zero."},
+        {zemras::EOverflow(), "Floating point overflow."},
+        {zemras::EConvertError(RejectionMessage("1Ё")), "'1Ё' is not a valid floating point value."},
+    };
+    for (const auto& row : rows) EXPECT_EQ(zemras::ErrorBoxText(row.error.Message()), row.box);
+    // A message ending in a character at or below the period gets none.
+    EXPECT_EQ(zemras::ErrorBoxText("x."), "x.");
+    EXPECT_EQ(zemras::ErrorBoxText("x "), "x ");
+}
+
+// ---------------------------------------------------------------------------
+// Values too large or too small for a double: the conversion passes, the
+// store of the calculation decides.
+
+TEST(StoreDouble, BeyondTheDoubleRangeIsAnOverflowOnStore) {
+    SeparatorScope comma(',');
+    for (const char* text : {"1e499", "1e500", "-1e500", "1,8e308"}) {
+        const Extended value = StrToFloat(text);
+        try {
+            zemras::StoreDouble(value);
+            ADD_FAILURE() << text << " was stored";
+        } catch (const zemras::EOverflow& error) {
+            EXPECT_EQ(error.Message(), "Floating point overflow");
+        }
+    }
+    const double tiny = zemras::StoreDouble(StrToFloat("1E-400"));
+    EXPECT_EQ(tiny, 0.0);
+    EXPECT_FALSE(std::signbit(tiny));
+    EXPECT_EQ(zemras::StoreDouble(StrToFloat("1,5")), 1.5);
+    EXPECT_THROW(zemras::StoreDouble(std::nanl("")), zemras::EInvalidOp);
+}
+
+// ---------------------------------------------------------------------------
+// Number to text.
+
+struct Writing {
+    Extended value;
+    const char* text;  // with the comma
+};
+
+const double kPointOne = 0.1;
+const double kPointTwo = 0.2;
+
+class FloatToStrUnderComma : public ::testing::TestWithParam<Writing> {
+protected:
+    SeparatorScope comma_{','};
+};
+
+TEST_P(FloatToStrUnderComma, WritesTheText) {
+    EXPECT_EQ(FloatToStr(GetParam().value), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FloatToStrUnderComma,
+    ::testing::Values(
+        Writing{2.5L, "2,5"}, Writing{-3.25L, "-3,25"}, Writing{100, "100"}, Writing{0, "0"},
+        Writing{-0.0L, "0"}, Writing{0.5L, "0,5"}, Writing{0.05L, "0,05"}, Writing{1e-4L, "0,0001"},
+        Writing{1e-5L, "1E-5"}, Writing{1e-6L, "1E-6"}, Writing{1.5e-7L, "1,5E-7"},
+        Writing{1.0L / 3, "0,333333333333333"}, Writing{2.0L / 3, "0,666666666666667"},
+        Writing{7.0L / 3, "2,33333333333333"}, Writing{kPointOne + kPointTwo, "0,3"},
+        Writing{1e15L - 1, "999999999999999"}, Writing{1e15L, "1E15"},
+        Writing{1234567890123456.0L, "1,23456789012346E15"}, Writing{1e20L, "1E20"},
+        Writing{1e100L, "1E100"},
+        // The 16th digit alone decides, after rounding to 18 digits: a
+        // deliberate double rounding.
+        Writing{0.1234567890123454996L, "0,123456789012346"},
+        Writing{0.1234567890123454L, "0,123456789012345"},
+        // A carry out of the first digit.
+        Writing{0.99999999999999996L, "1"}, Writing{9999999999999999.0L, "1E16"},
+        Writing{99999.99999999999L, "100000"}, Writing{0.000099999999999999996L, "0,0001"},
+        Writing{123456789012345.6L, "123456789012346"}, Writing{0.00012345L, "0,00012345"},
+        Writing{-1e-100L, "-1E-100"}, Writing{LDBL_MAX, "1,18973149535723E4932"},
+        Writing{LDBL_TRUE_MIN, "3,64519953188247E-4951"}, Writing{HUGE_VALL, "INF"},
+        Writing{-HUGE_VALL, "-INF"}, Writing{std::nanl(""), "NAN"}));
+
+// Under the point separator the comma is no number, and results are written
+// with a point.
+TEST(PointSeparator, ReadsAndWritesThePoint) {
+    SeparatorScope point('.');
+    ExpectRejected("0,25");
+    ExpectRejected("1,08");
+    EXPECT_EQ(StrToFloat("0.25"), 0.25L);
+    EXPECT_EQ(StrToFloat(" -.5 "), -0.5L);
+    EXPECT_EQ(StrToFloat("."), 0);
+    EXPECT_EQ(FloatToStr(2.5L), "2.5");
+    EXPECT_EQ(FloatToStr(1.5e-7L), "1.5E-7");
+    EXPECT_EQ(FloatToStr(2.0L / 3), "0.666666666666667");
+    EXPECT_EQ(FloatToStr(1234567890123456.0L), "1.23456789012346E15");
+}
+
+// The C library's own locale writes a comma under Russian settings; the
+// conversions do not follow it.
+TEST(PointSeparator, IndependentOfTheCLibraryLocale) {
+    if (std::setlocale(LC_ALL, "ru_RU.UTF-8") == nullptr) GTEST_SKIP() << "ru_RU.UTF-8 is not generated";
+    SeparatorScope point('.');
+    EXPECT_EQ(FloatToStr(2.5L), "2.5");
+    EXPECT_EQ(StrToFloat("2.5"), 2.5L);
+    {
+        SeparatorScope comma(',');
+        EXPECT_EQ(FloatToStr(1.5e-7L), "1,5E-7");
+        EXPECT_EQ(StrToFloat("1,5"), 1.5L);
+    }
+    std::setlocale(LC_ALL, "C");
+}
+
+// ---------------------------------------------------------------------------
+// The floating-point environment around the conversion.
+
+class FloatingPointEnvironment : public ::testing::Test {
+protected:
+    void SetUp() override { std::fegetenv(&saved_); }
+    void TearDown() override { std::fesetenv(&saved_); }
+
+private:
+    std::fenv_t saved_;
+};
+
+TEST_F(FloatingPointEnvironment, FlagsAreLeftAsFound) {
+    SeparatorScope comma(',');
+    // Inexact, underflow, overflow, and the quadruple-precision scaling.
+    const char* texts[] = {"91,3585", "1E-4950", "1,2e4932", "1e100", "0,1e-4940", "1e5000"};
+    for (int raisedBefore : {0, FE_INEXACT, FE_OVERFLOW | FE_UNDERFLOW}) {
+        for (const char* text : texts) {
+            std::feclearexcept(FE_ALL_EXCEPT);
+            if (raisedBefore != 0) std::feraiseexcept(raisedBefore);
+            try {
+                StrToFloat(text);
+            } catch (const zemras::EConvertError&) {
+            }
+            EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), raisedBefore) << text;
+        }
+    }
+}
+
+TEST_F(FloatingPointEnvironment, UnmaskedFaultsDoNotTrapInside) {
+    SeparatorScope comma(',');
+    std::feclearexcept(FE_ALL_EXCEPT);
+    feenableexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO | FE_UNDERFLOW | FE_INEXACT);
+    bool rejected = false;
+    try {
+        StrToFloat("1,2e4932");
+    } catch (const zemras::EConvertError&) {
+        rejected = true;
+    }
+    const Extended tiny = StrToFloat("1E-4950");
+    const Extended third = StrToFloat("0,333");
+    const int traps = fegetexcept();
+    const int raised = std::fetestexcept(FE_ALL_EXCEPT);
+    fedisableexcept(FE_ALL_EXCEPT);
+    EXPECT_TRUE(rejected);
+    EXPECT_EQ(traps, FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO | FE_UNDERFLOW | FE_INEXACT);
+    EXPECT_EQ(raised, 0);
+    EXPECT_GT(tiny, 0);
+    EXPECT_EQ(third, 0.333L);
+}
+
+// ---------------------------------------------------------------------------
+// Every text FloatToStr writes is read back to the same text, and agrees
+// with the value to 15 significant digits, under either separator.
+
+Extended ExtendedFromBits(std::uint64_t significand, unsigned exponentAndSign) {
+    // Only valid encodings: the explicit integer bit is set exactly when the
+    // exponent is not zero.
+    const unsigned exponent = exponentAndSign & 0x7FFF;
+    significand = exponent == 0 ? significand & ~(1ULL << 63) : significand | (1ULL << 63);
+    unsigned char bytes[sizeof(Extended)] = {};
+    std::memcpy(bytes, &significand, 8);
+    bytes[8] = static_cast<unsigned char>(exponentAndSign);
+    bytes[9] = static_cast<unsigned char>(exponentAndSign >> 8);
+    Extended value;
+    std::memcpy(&value, bytes, sizeof value);
+    return value;
+}
+
+void ExpectReadBack(Extended value) {
+    const std::string text = FloatToStr(value);
+    Extended back = 0;
+    try {
+        back = StrToFloat(text);
+    } catch (const zemras::EConvertError& error) {
+        ADD_FAILURE() << error.Message();
+        return;
+    }
+    ASSERT_EQ(FloatToStr(back), text);
+    // 15 digits are within half a unit of the 15th digit, plus one unit of
+    // a subnormal's last bit.
+    const Extended slack = std::fabs(value) < LDBL_MIN ? LDBL_TRUE_MIN : 0.0L;
+    ASSERT_LE(std::fabs(back - value), 5.0001e-15L * std::fabs(value) + slack) << text;
+}
+
+TEST(FloatToStrProperty, TextIsReadBackUnderEitherSeparator) {
+    constexpr std::uint64_t kFixedStart = 0x5A3E7A5D2024ULL;
+    std::mt19937_64 random(kFixedStart);
+    for (char separator : {',', '.'}) {
+        SeparatorScope scope(separator);
+        for (int i = 0; i < 20000; ++i) {
+            double asDouble;
+            const std::uint64_t bits = random();
+            std::memcpy(&asDouble, &bits, sizeof asDouble);
+            if (std::isfinite(asDouble)) ExpectReadBack(asDouble);
+
+            const Extended asExtended =
+                ExtendedFromBits(random(), static_cast<unsigned>(random() % 0xFFFF) & 0xFFFF);
+            if (std::isfinite(asExtended)) ExpectReadBack(asExtended);
+            if (HasFatalFailure()) return;
+        }
+    }
+}
+
+// Well-formed numbers of all sizes read as the C library reads them, which
+// rounds correctly, to within the last bit of the extended value.
+TEST(StrToFloatProperty, AgreesWithCorrectRoundingToTheLastBit) {
+    SeparatorScope comma(',');
+    const locale_t classic = newlocale(LC_ALL_MASK, "C", locale_t{});
+    constexpr std::uint64_t kFixedStart = 20240611ULL;
+    std::mt19937_64 random(kFixedStart);
+    for (int i = 0; i < 20000; ++i) {
+        std::string digits;
+        // Up to 19 digits: the accumulator is exact, so only the scaling rounds.
+        for (int n = 1 + static_cast<int>(random() % 19); n > 0; --n) digits += static_cast<char>('0' + random() % 10);
+        const std::size_t point = random() % (digits.size() + 1);
+        const int exponent = static_cast<int>(random() % 9800) - 4900;
+        const std::string tail = "e" + std::to_string(exponent);
+        const std::string ours = digits.substr(0, point) + "," + digits.substr(point) + tail;
+        const std::string theirs = digits.substr(0, point) + "." + digits.substr(point) + tail;
+
+        const Extended expected = strtold_l(theirs.c_str(), nullptr, classic);
+        if (std::isinf(expected)) {
+            ExpectRejected(ours);
+            continue;
+        }
+        const Extended value = StrToFloat(ours);
+        if (std::fabs(expected) < LDBL_MIN) continue;  // the last bits of a subnormal may differ
+        const Extended lastBit = std::nextafter(std::fabs(expected), HUGE_VALL) - std::fabs(expected);
+        ASSERT_LE(std::fabs(value - expected), lastBit) << ours;
+    }
+    freelocale(classic);
+}
+
+// ---------------------------------------------------------------------------
+// Texts nobody types but a paste can leave: always a number or the message.
+
+TEST(StrToFloatBadInput, ReturnsANumberOrQuotesTheText) {
+    SeparatorScope comma(',');
+    ExpectRejected("");
+    ExpectRejected(std::string(1000, ' '));
+    ExpectRejected(std::string(1 << 20, '7'));               // the accumulator overflows
+    ExpectRejected("0," + std::string(1000000, '3'));        // so it does here
+    EXPECT_EQ(StrToFloat(std::string(1 << 20, '0')), 0);      // but zeros never do
+    EXPECT_EQ(StrToFloat("0," + std::string(1000000, '0') + "5"), 0);  // underflows to zero
+    // Long texts of a plain value: the accumulator rounds at every digit
+    // beyond the 19th, and the scaling brings the value back.
+    EXPECT_NEAR(StrToFloat("1" + std::string(4000, '0') + "e-4000"), 1, 1e-15);
+    EXPECT_EQ(StrToFloat("0," + std::string(4000, '0') + "1e4001"), 1);
+
+    const std::string withNul("1\0" "5", 3);
+    ExpectRejected(withNul);
+    try {
+        StrToFloat(withNul);
+    } catch (const zemras::EConvertError& error) {
+        EXPECT_EQ(error.Message().size(), RejectionMessage(withNul).size());
+    }
+    ExpectRejected(std::string("\0", 1));
+
+    constexpr std::uint64_t kFixedStart = 77ULL;
+    std::mt19937_64 random(kFixedStart);
+    const std::string alphabet = std::string("0123456789,.eE+- \t\x80\xD0\xB5") + '\0';
+    for (int i = 0; i < 20000; ++i) {
+        std::string text;
+        for (int n = static_cast<int>(random() % 16); n > 0; --n) {
+            text += i % 2 == 0 ? alphabet[random() % alphabet.size()] : static_cast<char>(random());
+        }
+        ExpectNumberOrQuotedRejection(text);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The key filter of the numeric fields.
+
+struct KeyCase {
+    char32_t typed;
+    bool discarded;
+};
+
+class KeyFilter : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(KeyFilter, DiscardsLettersOnly) {
+    EXPECT_EQ(zemras::KeyFilterDiscards(GetParam().typed), GetParam().discarded)
+        << "U+" << std::hex << static_cast<std::uint32_t>(GetParam().typed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, KeyFilter,
+    ::testing::Values(
+        // Latin and Cyrillic letters, at the ends of each range.
+        KeyCase{U'A', true}, KeyCase{U'Z', true}, KeyCase{U'a', true}, KeyCase{U'z', true},
+        KeyCase{U'e', true}, KeyCase{U'E', true}, KeyCase{U'А', true}, KeyCase{U'Я', true},
+        KeyCase{U'а', true}, KeyCase{U'я', true}, KeyCase{U'ж', true},
+        // Ё, ё and the neighbours of each range pass.
+        KeyCase{U'Ё', false}, KeyCase{U'ё', false}, KeyCase{U'\u040F', false}, KeyCase{U'\u0450', false},
+        KeyCase{U'@', false}, KeyCase{U'[', false}, KeyCase{U'`', false}, KeyCase{U'{', false},
+        // Digits, punctuation, signs and the blank.
+        KeyCase{U'0', false}, KeyCase{U'9', false}, KeyCase{U',', false}, KeyCase{U'.', false},
+        KeyCase{U'+', false}, KeyCase{U'-', false}, KeyCase{U' ', false}, KeyCase{U'№', false},
+        // Ctrl+C, Backspace, Enter, Ctrl+V, Ctrl+X.
+        KeyCase{3, false}, KeyCase{8, false}, KeyCase{13, false}, KeyCase{22, false}, KeyCase{24, false}));
+
+}  // namespace

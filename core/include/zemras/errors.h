@@ -9,8 +9,12 @@ namespace zemras {
 
 class Exception : public std::runtime_error {
 public:
-    explicit Exception(const std::string& message) : std::runtime_error(message) {}
-    std::string Message() const { return what(); }
+    explicit Exception(const std::string& message) : std::runtime_error(message), message_(message) {}
+    // The whole message; what() ends at the first NUL of a quoted field text.
+    std::string Message() const { return message_; }
+
+private:
+    std::string message_;
 };
 
 // A field text that is no number: "'<text>' is not a valid floating point value".
@@ -23,18 +27,21 @@ public:
 class EOverflow : public Exception {
 public:
     using Exception::Exception;
+    EOverflow() : Exception("Floating point overflow") {}
 };
 
 // "Invalid floating point operation"
 class EInvalidOp : public Exception {
 public:
     using Exception::Exception;
+    EInvalidOp() : Exception("Invalid floating point operation") {}
 };
 
 // "Floating point division by zero"
 class EZeroDivide : public Exception {
 public:
     using Exception::Exception;
+    EZeroDivide() : Exception("Floating point division by zero") {}
 };
 
 // The text of the error box: the message, with a period added when its last
