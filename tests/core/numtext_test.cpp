@@ -269,6 +269,10 @@ TEST_F(FloatingPointEnvironment, UnmaskedFaultsDoNotTrapInside) {
     } catch (const zemras::EConvertError&) {
         rejected = true;
     }
+    // Inexact steps of the long accumulator and of the quadruple-precision
+    // scaling, and an underflow.
+    const Extended longNumber = StrToFloat("1234567890123456789012345,5");
+    const Extended large = StrToFloat("1e100");
     const Extended tiny = StrToFloat("1E-4950");
     const Extended third = StrToFloat("0,333");
     const int traps = fegetexcept();
@@ -277,6 +281,8 @@ TEST_F(FloatingPointEnvironment, UnmaskedFaultsDoNotTrapInside) {
     EXPECT_TRUE(rejected);
     EXPECT_EQ(traps, FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO | FE_UNDERFLOW | FE_INEXACT);
     EXPECT_EQ(raised, 0);
+    EXPECT_NEAR(longNumber, 1234567890123456789012345.5L, 1e6L);
+    EXPECT_EQ(large, 1e100L);
     EXPECT_GT(tiny, 0);
     EXPECT_EQ(third, 0.333L);
 }
@@ -388,6 +394,7 @@ TEST(StrToFloatBadInput, ReturnsANumberOrQuotesTheText) {
         EXPECT_EQ(error.Message().size(), RejectionMessage(withNul).size());
     }
     ExpectRejected(std::string("\0", 1));
+    ExpectRejected(std::string("2,5\0", 4));
 
     constexpr std::uint64_t kFixedStart = 77ULL;
     std::mt19937_64 random(kFixedStart);
