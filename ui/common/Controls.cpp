@@ -1,6 +1,9 @@
 #include "common/Controls.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QScreen>
 #include <QRadioButton>
 
 namespace zemras::ui {
@@ -9,6 +12,21 @@ void FocusControl(QWidget* control) {
     control->setFocus(Qt::OtherFocusReason);
     if (auto* radio = qobject_cast<QRadioButton*>(control); radio && !radio->isChecked())
         radio->setChecked(true);
+}
+
+void ShowCentred(QWidget* window) {
+    // The size the window will have when shown: fonts and style applied, its
+    // layout (a fixed-size frame follows its contents) settled.
+    window->ensurePolished();
+    if (window->layout()) window->layout()->activate();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        window->move(area.x() + (area.width() - window->width()) / 2,
+                     area.y() + (area.height() - window->height()) / 2);
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 int ItemIndex(const QComboBox* list) {

@@ -10,6 +10,9 @@ namespace zemras::ui {
 // unselected becomes selected, and so runs its click handler.
 void FocusControl(QWidget* control);
 
+// Shows a window centred on the screen and makes it the active window.
+void ShowCentred(QWidget* window);
+
 // The list's selected position: the item whose text the list shows, or -1
 // when the text is no item ("по выбору", or anything typed).
 int ItemIndex(const QComboBox* list);

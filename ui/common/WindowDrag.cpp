@@ -52,8 +52,11 @@ private:
 };
 
 WindowDragObject* SharedDragObject(QWidget* owner) {
-    auto* existing = owner->findChild<WindowDragObject*>(QString(), Qt::FindDirectChildrenOnly);
-    return existing ? existing : new WindowDragObject(owner);
+    // The class has no meta-object of its own, so findChild would take any
+    // child for it: look for the real one.
+    for (QObject* child : owner->children())
+        if (auto* existing = dynamic_cast<WindowDragObject*>(child)) return existing;
+    return new WindowDragObject(owner);
 }
 
 }  // namespace

@@ -1,0 +1,96 @@
+#include "Unit2.h"
+
+#include <QFile>
+#include <QPixmap>
+#include <QTimer>
+#include <csetjmp>
+#include <cstdio>
+
+// jpeglib.h needs FILE and size_t declared first.
+#include <jpeglib.h>
+
+#include "Unit1.h"
+#include "common/Bind.h"
+#include "common/Controls.h"
+#include "ui_Unit2.h"
+
+namespace zemras::ui {
+
+TForm2* Form2 = nullptr;
+
+namespace {
+
+constexpr int SplashMs = 3000;
+
+struct JpegErrorExit {
+    jpeg_error_mgr manager;
+    std::jmp_buf escape;
+};
+
+// libjpeg's own handler would end the process; leave the decoder instead.
+[[noreturn]] void LeaveDecoder(j_common_ptr info) {
+    std::longjmp(reinterpret_cast<JpegErrorExit*>(info->err)->escape, 1);
+}
+
+}  // namespace
+
+QImage DecodeJpeg(const QByteArray& data) {
+    // Everything the decoder touches is plain data, so leaving by longjmp is safe.
+    jpeg_decompress_struct info{};
+    JpegErrorExit error{};
+    info.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = LeaveDecoder;
+    error.manager.output_message = [](j_common_ptr) {};
+    QImage* volatile image = nullptr;
+    if (setjmp(error.escape)) {
+        jpeg_destroy_decompress(&info);
+        delete image;
+        return {};
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(data.constData()),
+                 static_cast<unsigned long>(data.size()));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    image = new QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
+                       QImage::Format_RGB888);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = image->scanLine(static_cast<int>(info.output_scanline));
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    QImage decoded = std::move(*image);
+    delete image;
+    return decoded;
+}
+
+TForm2::TForm2(QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), ui(std::make_unique<::Ui::TForm2>()) {
+    ui->setupUi(this);
+    // Hiding the splash, or the desktop closing it, never ends the program:
+    // only the main window does.
+    setAttribute(Qt::WA_QuitOnClose, false);
+
+    QFile picture(QStringLiteral(":/splash.jpg"));
+    if (picture.open(QIODevice::ReadOnly)) ui->Image1->setPixmap(QPixmap::fromImage(DecodeJpeg(picture.readAll())));
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(SplashMs);
+    // A coarse timer may tick up to 5 % early or late.
+    Timer1->setTimerType(Qt::PreciseTimer);
+    Bind(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    Timer1->start();
+}
+
+TForm2::~TForm2() = default;
+
+void TForm2::Timer1Timer() {
+    Timer1->stop();
+    hide();
+    if (Form1) ShowCentred(Form1);
+}
+
+}  // namespace zemras::ui
