@@ -1,3 +1,8 @@
+// Field text to number: the digits, integer and fraction alike, go into one
+// integer accumulator; the value is that accumulator scaled once by a power
+// of ten, in extended precision. Overflow or an invalid result rejects the
+// text. Number to text: the correctly rounded 18-digit significand, then
+// rounding to 15 digits by the 16th digit alone.
 #include "zemras/numtext.h"
 
 #include <cfenv>
@@ -5,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <locale.h>
 
 #if !defined(__x86_64__)
@@ -282,7 +288,7 @@ struct DecimalSignificand {
 };
 
 DecimalSignificand ToDecimalSignificand(Extended magnitude) {
-    // "%.17Le" writes d.ddddddddddddddddde[+-]ddd.
+    // Under the C locale "%.17Le" writes d.ddddddddddddddddde[+-]ddd.
     char text[48];
     const locale_t previous = uselocale(ClassicLocale());
     std::snprintf(text, sizeof text, "%.17Le", magnitude);
@@ -290,8 +296,8 @@ DecimalSignificand ToDecimalSignificand(Extended magnitude) {
 
     DecimalSignificand result;
     result.digits[0] = text[0];
-    for (int k = 1; k < 18; ++k) result.digits[k] = text[k + 1];
-    const char* p = text + 20;  // the exponent's sign
+    std::memcpy(result.digits + 1, text + 2, 17);
+    const char* p = text + 20;  // the exponent's sign, after the 'e'
     const bool negativeExponent = *p == '-';
     int exponent = 0;
     for (++p; IsDigit(*p); ++p) exponent = exponent * 10 + (*p - '0');

@@ -19,7 +19,8 @@ void SetDecimalSeparator(char separator);
 char DecimalSeparator();
 
 // Field text to number. Raises EConvertError quoting the text exactly when it
-// is no number under the current separator.
+// is no number under the current separator. No floating-point fault traps
+// inside, and the floating-point environment is left as it was found.
 Extended StrToFloat(std::string_view text);
 
 // Number to text: general format, 15 significant digits. Never fails.
