@@ -1,0 +1,366 @@
+// The trench tab's helper panels: average depth, bottom width, slope and
+// wells, on real widgets driven by mouse and keyboard.
+#include <QLabel>
+#include <QMessageBox>
+
+#include "TrenchTabFixture.h"
+#include "support/ModalBox.h"
+
+namespace zemras::test {
+namespace {
+
+using TrenchPanelTest = TrenchTabTest;
+
+// ---- Average depth ----
+
+TEST_F(TrenchPanelTest, AverageDepthIsCalculatedAndEnteredIntoBothModes) {
+    Tick("CheckBox2", true);
+    EXPECT_TRUE(Shown("GroupBox4"));
+    EXPECT_EQ(Focused(), "Edit5");
+    EXPECT_FALSE(Control("Edit7")->isEnabled());
+
+    TypeInto("Edit5", "1");
+    TypeInto("Edit6", "2");
+    Click("Button4");
+    EXPECT_EQ(Text("Edit7"), "1,5");
+    EXPECT_EQ(Focused(), "Button4");
+
+    Click("RadioButton2");  // "Ввод" writes both modes, whichever is on
+    Click("Button5");
+    EXPECT_EQ(Text("Edit2"), "1,5");
+    EXPECT_EQ(Text("Edit24"), "1,5");
+    EXPECT_EQ(Focused(), "Button5");
+
+    Tick("CheckBox2", false);
+    EXPECT_FALSE(Shown("GroupBox4"));
+    EXPECT_EQ(Focused(), "Edit3");
+    Tick("CheckBox2", true);
+    for (const char* field : {"Edit5", "Edit6", "Edit7"}) EXPECT_EQ(Text(field), "0") << field;
+}
+
+TEST_F(TrenchPanelTest, AverageDepthClearResetsAndFocusesTheFirstDepth) {
+    Tick("CheckBox2", true);
+    TypeInto("Edit5", "1,2");
+    TypeInto("Edit6", "2,4");
+    Click("Button4");
+    EXPECT_EQ(Text("Edit7"), "1,8");
+    Click("Button6");
+    for (const char* field : {"Edit5", "Edit6", "Edit7"}) EXPECT_EQ(Text(field), "0") << field;
+    EXPECT_EQ(Focused(), "Edit5");
+}
+
+struct PanelError {
+    const char* checkBox;
+    const char* first;
+    QString firstText;
+    const char* second;
+    QString secondText;
+    const char* calculate;
+    const char* result;
+    const char* resultOfOneAndThree;
+    QString message;
+};
+
+std::ostream& operator<<(std::ostream& out, const PanelError& e) {
+    return out << e.calculate << " " << e.firstText.toStdString() << "/" << e.secondText.toStdString();
+}
+
+class PanelCalculationError : public TrenchPanelTest, public ::testing::WithParamInterface<PanelError> {};
+
+TEST_P(PanelCalculationError, QuotesTheFirstRejectedTextAndKeepsTheResult) {
+    const PanelError& e = GetParam();
+    Tick(e.checkBox, true);
+    TypeInto(e.first, "1");
+    TypeInto(e.second, "3");
+    Click(e.calculate);
+    ASSERT_EQ(Text(e.result), e.resultOfOneAndThree);
+    TypeInto(e.first, e.firstText);
+    TypeInto(e.second, e.secondText);
+    Control(e.calculate)->setFocus();
+    const QStringList before = Snapshot();
+
+    const auto seen = AnswerNextModal(PressEnter);
+    Click(e.calculate);
+
+    ASSERT_TRUE(seen->shown);
+    EXPECT_EQ(seen->title, "Программа \"ЗЕМРАС\"");
+    EXPECT_EQ(seen->text, e.message);
+    EXPECT_EQ(seen->icon, QMessageBox::Critical);
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(Focused(), e.calculate);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panels, PanelCalculationError,
+    ::testing::Values(
+        PanelError{"CheckBox2", "Edit5", "", "Edit6", "2.5", "Button4", "Edit7", "2", "'' is not a valid floating point value."},
+        PanelError{"CheckBox2", "Edit5", "1", "Edit6", "2.5", "Button4", "Edit7", "2",
+                   "'2.5' is not a valid floating point value."},
+        PanelError{"CheckBox1", "Edit9", "0.8", "Edit12", "", "Button7", "Edit8", "4",
+                   "'0.8' is not a valid floating point value."},
+        PanelError{"CheckBox1", "Edit9", "0,8", "Edit12", "x", "Button7", "Edit8", "4",
+                   "'x' is not a valid floating point value."}));
+
+// ---- Bottom width ----
+
+TEST_F(TrenchPanelTest, BottomWidthFromBucketAndSoil) {
+    Control("Edit2")->setFocus();
+    Tick("CheckBox1", true);
+    EXPECT_TRUE(Shown("GroupBox5"));
+    EXPECT_EQ(Focused(), "CheckBox1") << "opening the panel moves no focus";
+    EXPECT_EQ(Text("ComboBox3"), "по выбору");
+    EXPECT_EQ(Text("ComboBox4"), "по выбору");
+
+    Pick("ComboBox3", "0,25-0,3");
+    EXPECT_EQ(Text("Edit9"), "0,8");
+    EXPECT_EQ(Text("Edit10"), "4-5");
+    EXPECT_EQ(Text("Edit11"), "6-6,5");
+    Pick("ComboBox4", "Песчаный или супесчаный");
+    EXPECT_EQ(Text("Edit12"), "0,15");
+
+    // Typed text that is no item writes nothing.
+    TypeInto("ComboBox3", "0,4");
+    EXPECT_EQ(Text("Edit9"), "0,8");
+    EXPECT_EQ(Text("Edit10"), "4-5");
+    EXPECT_EQ(Text("Edit11"), "6-6,5");
+
+    Click("Button7");
+    EXPECT_EQ(Text("Edit8"), "0,95");
+    EXPECT_EQ(Focused(), "Button7");
+    Click("Button8");
+    EXPECT_EQ(Text("Edit3"), "0,95");
+    EXPECT_EQ(Text("Edit25"), "0,95");
+    EXPECT_EQ(Focused(), "Edit4");
+
+    Tick("CheckBox1", false);
+    EXPECT_FALSE(Shown("GroupBox5"));
+    EXPECT_EQ(Text("ComboBox3"), "по выбору");
+    EXPECT_EQ(Text("ComboBox4"), "по выбору");
+    for (const char* field : {"Edit8", "Edit9", "Edit10", "Edit11"}) EXPECT_EQ(Text(field), "0") << field;
+    EXPECT_EQ(Text("Edit12"), "0,15");
+    EXPECT_EQ(Focused(), "ComboBox2");
+    EXPECT_EQ(Text("Edit3"), "0,95");
+}
+
+TEST_F(TrenchPanelTest, BottomWidthTypedItemAndClear) {
+    Tick("CheckBox1", true);
+    TypeInto("ComboBox3", "1,25");  // typing an item's whole text picks it
+    EXPECT_EQ(Text("Edit9"), "1,4");
+    EXPECT_EQ(Text("Edit10"), "7,3");
+    EXPECT_EQ(Text("Edit11"), "8");
+    Pick("ComboBox4", "Разрыхл.скальный и мерзлый грунт");
+    Click("Button7");
+    EXPECT_EQ(Text("Edit8"), "1,8");
+
+    Click("Button9");
+    for (const char* field : {"Edit8", "Edit9", "Edit10", "Edit11", "Edit12"}) EXPECT_EQ(Text(field), "0") << field;
+    EXPECT_EQ(Text("ComboBox3"), "по выбору");
+    EXPECT_EQ(Text("ComboBox4"), "по выбору");
+    EXPECT_EQ(Focused(), "ComboBox3");
+    // After the reset the same item can be picked again.
+    Pick("ComboBox3", "1,25");
+    EXPECT_EQ(Text("Edit9"), "1,4");
+}
+
+// ---- Slope ----
+
+struct BandCase {
+    const char* band;
+    const char* list;
+    const char* soil;
+    const char* slope;
+};
+
+std::ostream& operator<<(std::ostream& out, const BandCase& c) { return out << c.band << " " << c.list; }
+
+class SlopeBand : public TrenchPanelTest, public ::testing::WithParamInterface<BandCase> {};
+
+TEST_P(SlopeBand, ShowsTheBandsListAndLooksUpTheSlope) {
+    const BandCase& c = GetParam();
+    Tick("CheckBox3", true);
+    Click(c.band);
+    for (const char* list : {"ComboBox5", "ComboBox6", "ComboBox7"})
+        EXPECT_EQ(Shown(list), QString(list) == c.list) << list;
+    EXPECT_EQ(Text(c.list), "по выбору");
+    EXPECT_EQ(Text("Edit15"), "0");
+
+    TypeInto("Edit15", "9");
+    Pick(c.list, c.soil);
+    EXPECT_EQ(Text("Edit15"), c.slope);
+
+    Click("Button10");
+    EXPECT_EQ(Text("ComboBox2"), c.slope);
+    EXPECT_EQ(Text("ComboBox8"), c.slope);
+    EXPECT_EQ(Focused(), "Edit4");
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, SlopeBand,
+                         ::testing::Values(BandCase{"RadioButton3", "ComboBox5", "Глины", "0"},
+                                           BandCase{"RadioButton4", "ComboBox6", "Моренные песчаные и супесчаные", "0,57"},
+                                           BandCase{"RadioButton5", "ComboBox7", "Насыпные", "1,25"}));
+
+TEST_F(TrenchPanelTest, SlopeClearReturnsToTheFirstBand) {
+    Tick("CheckBox3", true);
+    Click("RadioButton5");
+    Pick("ComboBox7", "Насыпные");
+    ASSERT_EQ(Text("Edit15"), "1,25");
+
+    Click("Button11");
+    EXPECT_TRUE(Control<QRadioButton>("RadioButton3")->isChecked());
+    EXPECT_TRUE(Shown("ComboBox5"));
+    EXPECT_FALSE(Shown("ComboBox7"));
+    EXPECT_EQ(Text("ComboBox5"), "по выбору");
+    EXPECT_EQ(Text("Edit15"), "0");
+    EXPECT_EQ(Focused(), "RadioButton3");
+    EXPECT_EQ(Text("ComboBox7"), "Насыпные");
+}
+
+TEST_F(TrenchPanelTest, SlopePanelReopensWithItsBandAndResetsTheFirstList) {
+    Tick("CheckBox3", true);
+    Pick("ComboBox5", "Супеси");
+    Click("RadioButton4");
+    Pick("ComboBox6", "Супеси");
+    ASSERT_EQ(Text("Edit15"), "0,67");
+
+    Tick("CheckBox3", false);
+    EXPECT_FALSE(Shown("GroupBox6"));
+    EXPECT_EQ(Focused(), "Edit4");
+    EXPECT_EQ(Text("Edit15"), "0,67") << "closing resets nothing";
+
+    Tick("CheckBox3", true);
+    EXPECT_TRUE(Control<QRadioButton>("RadioButton4")->isChecked());
+    EXPECT_TRUE(Shown("ComboBox6"));
+    EXPECT_EQ(Text("ComboBox6"), "Супеси");
+    EXPECT_EQ(Text("ComboBox5"), "по выбору");
+    EXPECT_EQ(Text("Edit15"), "0");
+}
+
+// ---- Wells ----
+
+TEST_F(TrenchPanelTest, WellElementShowsItsVolumeAndArea) {
+    Tick("CheckBox8", true);
+    EXPECT_TRUE(Shown("GroupBox16"));
+    Pick("ComboBox12", "Плита днище КЦД-20");
+    EXPECT_EQ(Text("Edit58"), "0,69");
+    EXPECT_EQ(Text("Edit59"), "3,9");
+    EXPECT_EQ(Focused(), "Edit57");
+    QTest::keyClicks(QApplication::focusWidget(), "2");
+
+    const QStringList before = Snapshot();
+    for (const char* button : {"Button19", "Button20", "Button21"}) Click(button);
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(Text("Edit66"), "0");
+    EXPECT_EQ(Text("Edit67"), "0");
+
+    Pick("ComboBox12", "Кольцо стеновое КЦ-7-3");
+    EXPECT_EQ(Text("Edit58"), "0,16");
+    EXPECT_EQ(Text("Edit59"), "0,765");
+
+    Tick("CheckBox8", false);  // the panel keeps its texts
+    Tick("CheckBox8", true);
+    EXPECT_EQ(Text("ComboBox12"), "Кольцо стеновое КЦ-7-3");
+    EXPECT_EQ(Text("Edit57"), "02");
+}
+
+// ---- Stacking of the helper panels ----
+
+// The panel whose area the user sees at the middle of the auxiliary panel.
+QString PanelOnTop(QWidget* auxiliary) {
+    for (QWidget* seen = auxiliary->childAt(auxiliary->rect().center()); seen; seen = seen->parentWidget())
+        if (seen->parentWidget() == auxiliary) return seen->objectName();
+    return QStringLiteral("(none)");
+}
+
+TEST_F(TrenchPanelTest, LaterPanelsLieOnTopAndHidingOneUncoversTheNext) {
+    QWidget* auxiliary = Control("GroupBox3");
+    const char* boxes[] = {"CheckBox2", "CheckBox1", "CheckBox3", "CheckBox8"};
+    const char* panels[] = {"GroupBox4", "GroupBox5", "GroupBox6", "GroupBox16"};
+    EXPECT_EQ(PanelOnTop(auxiliary), "(none)");
+    // Ticked from the top panel down, the first panel still lies under the others.
+    for (int i = 3; i >= 0; --i) {
+        Tick(boxes[i], true);
+        EXPECT_EQ(PanelOnTop(auxiliary), panels[3]) << boxes[i];
+    }
+    TypeInto("Edit5", "3");  // typed into the covered depth panel
+    for (int i = 3; i > 0; --i) {
+        Tick(boxes[i], false);
+        EXPECT_EQ(PanelOnTop(auxiliary), panels[i - 1]) << boxes[i];
+    }
+    EXPECT_EQ(Text("Edit5"), "3");
+}
+
+// ---- Key filter ----
+
+struct KeyCase {
+    const char* field;
+    const char* openWith;  // check box that shows the field, if any
+    bool filtered;
+};
+
+std::ostream& operator<<(std::ostream& out, const KeyCase& c) { return out << c.field; }
+
+class KeyFilter : public TrenchPanelTest, public ::testing::WithParamInterface<KeyCase> {};
+
+// Types each character as a key press carrying that text, Cyrillic included.
+void TypeCharacters(QWidget* field, const QString& text) {
+    for (QChar c : text) QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+TEST_P(KeyFilter, DiscardsLettersOnlyInFilteredFields) {
+    const KeyCase& c = GetParam();
+    if (*c.openWith) Tick(c.openWith, true);
+    TypeInto(c.field, "1");
+    TypeCharacters(QApplication::focusWidget(), "aZ,Яж5ё-.");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    EXPECT_EQ(Text(c.field), c.filtered ? "1,5ё-" : "1aZ,Яж5ё-");
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, KeyFilter,
+                         ::testing::Values(KeyCase{"Edit2", "", true}, KeyCase{"ComboBox2", "", true},
+                                           KeyCase{"Edit20", "", true}, KeyCase{"Edit5", "CheckBox2", true},
+                                           KeyCase{"Edit15", "CheckBox3", true}, KeyCase{"Edit1", "", false},
+                                           KeyCase{"Edit65", "CheckBox6", false}, KeyCase{"Edit9", "CheckBox1", false},
+                                           KeyCase{"ComboBox12", "CheckBox8", false}));
+
+// ---- What the form gives every control ----
+
+TEST_F(TrenchPanelTest, SteelFieldsLieExactlyOverThePlasticOnesAndInFront) {
+    const std::pair<const char*, const char*> pairs[] = {
+        {"Edit2", "Edit24"},  {"Edit3", "Edit25"},  {"ComboBox2", "ComboBox8"}, {"Edit4", "Edit26"},
+        {"Edit13", "Edit27"}, {"Edit14", "Edit28"}, {"Edit16", "Edit29"},       {"Edit17", "Edit30"},
+        {"Edit19", "Edit31"}, {"Edit20", "Edit35"}, {"Edit18", "Edit32"},       {"Edit21", "Edit33"},
+        {"Edit22", "Edit34"}, {"Button2", "Button12"}};
+    Click("RadioButton2");
+    for (const auto& [plastic, steel] : pairs) {
+        QWidget* under = Control(plastic);
+        QWidget* over = Control(steel);
+        EXPECT_EQ(under->geometry(), over->geometry()) << steel;
+        QWidget* seen = under->parentWidget()->childAt(over->geometry().center());
+        EXPECT_TRUE(seen == over || over->isAncestorOf(seen)) << steel;
+        EXPECT_EQ(over->accessibleName(), under->accessibleName()) << steel;
+    }
+}
+
+TEST_F(TrenchPanelTest, HintsShownAndStored) {
+    struct HintCase {
+        const char* control;
+        const char* stored;
+        bool shown;
+    };
+    const HintCase hints[] = {
+        {"Button2", "Расчет земляных \rработ", true},
+        {"Label27", "Объем вытесняемого грунта \rзанимаемого трубопроводом \rи песчанной подготовкой \rс учетом разрыхления грунта", true},
+        {"Label25", "Механизированная разработка \rгрунта экскаваторами", false},
+        {"Label56", "Толщина плодородного слоя грунта\rсогласно геологическим изысканиям или справки ", true},
+        {"Label31", "Объем трубопровода", true},
+    };
+    for (const HintCase& h : hints) {
+        QWidget* control = Control(h.control);
+        EXPECT_EQ(control->property("hint").toString(), h.stored) << h.control;
+        EXPECT_EQ(control->toolTip(), h.shown ? QString(h.stored).replace('\r', '\n') : QString()) << h.control;
+    }
+    EXPECT_TRUE(Control("Button12")->toolTip().isEmpty());
+}
+
+}  // namespace
+}  // namespace zemras::test
