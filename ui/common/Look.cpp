@@ -35,6 +35,10 @@ public:
             return QDialogButtonBox::WinLayout;
         case SH_MessageBox_CenterButtons:
             return true;
+        // The menu bar is reached from the keyboard: Alt alone highlights
+        // its first item, the arrows walk it, Enter chooses a command.
+        case SH_MenuBar_AltKeyNavigation:
+            return true;
         // Captions are shown exactly as written: never an underlined letter.
         case SH_UnderlineShortcut:
             return false;

@@ -282,6 +282,25 @@ INSTANTIATE_TEST_SUITE_P(
                 }}),
     [](const auto& info) { return std::string(info.param.item); });
 
+// Alt alone, then the arrows and Enter, as a person without a mouse would.
+TEST_F(MainWindow, MenuBarCommandsAreReachedFromTheKeyboard) {
+    struct Walk {
+        const char* item;
+        int rights;
+    };
+    for (const Walk& walk : {Walk{"N6", 1}, Walk{"N8", 2}}) {
+        auto details = RecordNextBox(PressEnter);
+        form->activateWindow();
+        QTest::keyClick(form.get(), Qt::Key_Alt, Qt::AltModifier);
+        ASSERT_EQ(Bar()->activeAction(), N1()->menuAction()) << walk.item;
+        for (int i = 0; i < walk.rights; ++i) QTest::keyClick(Bar(), Qt::Key_Right);
+        EXPECT_EQ(Bar()->activeAction(), Action(walk.item));
+        QTest::keyClick(Bar(), Qt::Key_Return);
+        EXPECT_TRUE(details->shown) << walk.item;
+        EXPECT_EQ(details->title, ApplicationTitle());
+    }
+}
+
 TEST_F(MainWindow, PitSectionItemOnlyClosesTheMenu) {
     test::NoBoxWatch boxes;
     test::ClickMenuItem(Bar(), N1(), Action("N4"));
