@@ -24,6 +24,9 @@ const QString ResetListText = QStringLiteral("по выбору");
 }  // namespace
 
 EngineeringTab::EngineeringTab(QWidget* parent) : QWidget(parent), ui(std::make_unique<::Ui::EngineeringTab>()) {
+    // Of each group of radio buttons only the selected one is a tab stop: the
+    // form gives the others click focus, and Qt moves the tab stop to the
+    // button that takes the focus.
     ui->setupUi(this);
     FitCaptions(this);
 

@@ -244,6 +244,25 @@ TEST_F(EngineeringTabTest, ShowsEveryControlAtItsPlaceWithItsText) {
     }
 }
 
+// Of each group of radio buttons, Tab stops only at the selected one.
+TEST_F(EngineeringTabTest, TabStopsAtTheSelectedRadioButtonOnly) {
+    // The focus arrives from a field outside the tab, as from the frame's.
+    auto* outside = new QLineEdit(window_.get());
+    outside->show();
+    outside->setFocus();
+    QTest::keyClick(outside, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Control("RadioButton7"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), outside) << "nothing else on the tab to stop at";
+
+    // Once another item is selected, the tab stop moves with it.
+    Click("RadioButton8");
+    for (QWidget* next : {Control("RadioButton20"), static_cast<QWidget*>(outside), Control("RadioButton8")}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+    }
+}
+
 TEST_F(EngineeringTabTest, TabVisitsTheInsulationPanelInTheFormsOrder) {
     OpenInsulation();
     const char* order[] = {"Edit45", "Edit46", "ComboBox11", "Edit47", "Edit48", "Edit49",
