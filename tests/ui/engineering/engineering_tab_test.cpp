@@ -372,6 +372,37 @@ TEST_F(EngineeringTabTest, ARejectedCoefficientAloneChangesNoResult) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
+struct RejectedCase {
+    const char* inputs[4];  // Edit45, Edit46, Edit51, Edit47, as pasted
+    const char* box;
+};
+
+// The inputs are read in the order Edit45, Edit46, Edit51, Edit47, and the
+// first one that fails stops the calculation before any result is written.
+const RejectedCase kRejected[] = {
+    {{"100", "4.4", "5.5", "7.7"}, "'4.4' is not a valid floating point value."},
+    {{"100", "50", "5.5", "7.7"}, "'5.5' is not a valid floating point value."},
+    {{"", "50", "10", "1"}, "'' is not a valid floating point value."},
+    {{"1e400", "50", "10", "1"}, "Floating point overflow."},
+    {{"1e300", "1e300", "1e300", "1"}, "Floating point overflow."},
+};
+
+TEST_F(EngineeringTabTest, TheFirstRejectedInputInReadingOrderStopsTheCalculation) {
+    OpenInsulation();
+    for (const RejectedCase& c : kRejected) {
+        SCOPED_TRACE(c.box);
+        for (int i = 0; i < 4; ++i) Control<QLineEdit>(kInputs[i])->setText(QString::fromUtf8(c.inputs[i]));
+        for (const char* field : kResults) Control<QLineEdit>(field)->setText("итог");
+        auto seen = zemras::test::AnswerNextModal(zemras::test::PressEnter);
+        Click("Button15");
+        ASSERT_TRUE(seen->shown);
+        EXPECT_EQ(seen->text, QString::fromUtf8(c.box));
+        EXPECT_EQ(ResultTexts(), (QStringList{"итог", "итог", "итог", "итог"}));
+        QApplication::setActiveWindow(window_.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    }
+}
+
 TEST_F(EngineeringTabTest, PickingAMaterialWritesItsCoefficient) {
     OpenInsulation();
     const struct {
