@@ -18,8 +18,13 @@ in_inputs() { at "$1" "$(($2 + 8))" "$3" "$4"; }
 in_results() { at "$(($1 + 408))" "$(($2 + 336))" "$3" "$4"; }
 in_helper() { at "$(($1 + 416))" "$(($2 + 24))" "$3" "$4"; }
 
+# xdotool's synchronous move waits long when the pointer is already at the
+# target, so the pointer first steps aside by a pixel.
 # shellcheck disable=SC2046
-click() { e2e_click_client $("$@"); }
+click() {
+  xdotool mousemove_relative -- 1 1
+  e2e_click_client $("$@")
+}
 
 # Click into a field, select its text and type over it.
 type_into() {
