@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "common/Hints.h"
+#include "common/Look.h"
 #include "trench/TrenchTab.h"
 
 // Readable QStrings in failure messages.
@@ -27,6 +28,7 @@ namespace zemras::test {
 class TrenchTabTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ui::InstallApplicationLook();  // the program's 11 px face and style
         window_ = std::make_unique<QWidget>();
         tab_ = new ui::TrenchTab(window_.get());
         window_->resize(689, 581);

@@ -213,6 +213,14 @@ TEST_F(TrenchPanelTest, SlopeClearReturnsToTheFirstBand) {
     EXPECT_EQ(Text("Edit15"), "0");
     EXPECT_EQ(Focused(), "RadioButton3");
     EXPECT_EQ(Text("ComboBox7"), "Насыпные");
+
+    // With "до 1,5" already checked the clear resets its list itself.
+    Pick("ComboBox5", "Супеси");
+    ASSERT_EQ(Text("Edit15"), "0,25");
+    Click("Button11");
+    EXPECT_EQ(Text("ComboBox5"), "по выбору");
+    EXPECT_EQ(Text("Edit15"), "0");
+    EXPECT_EQ(Focused(), "RadioButton3");
 }
 
 TEST_F(TrenchPanelTest, SlopePanelReopensWithItsBandAndResetsTheFirstList) {
@@ -360,6 +368,67 @@ TEST_F(TrenchPanelTest, HintsShownAndStored) {
         EXPECT_EQ(control->toolTip(), h.shown ? QString(h.stored).replace('\r', '\n') : QString()) << h.control;
     }
     EXPECT_TRUE(Control("Button12")->toolTip().isEmpty());
+}
+
+}  // namespace
+}  // namespace zemras::test
+
+namespace zemras::test {
+namespace {
+
+TEST_F(TrenchPanelTest, FieldsAndListsCarryTheirLabelsForScreenReaders) {
+    const std::pair<const char*, const char*> named[] = {
+        {"Edit2", "Средняя глубина траншеи, м"},
+        {"Edit24", "Средняя глубина траншеи, м"},
+        {"ComboBox8", "Уровень откоса"},
+        {"Edit14", "Высота песчаной подготовки под трубопровод, м"},
+        {"Edit1", "Объем вытесняемый колодцем/септиком, м3"},
+        {"Edit16", "Разработка грунта, м3"},
+        {"Edit35", "Обратная засыпка вручную, м3"},
+        {"ComboBox3", "Объем ковша экскаватора \"обратная лопата\", м3"},
+        {"Edit8", "Итого ширина траншеи по дну, м"},
+        {"ComboBox7", "Тип грунта"},
+        {"Edit67", "Всего площадь гидроизоляции, м2"},
+    };
+    for (const auto& [name, label] : named) EXPECT_EQ(Control(name)->accessibleName(), label) << name;
+
+    // Every field and list the user can reach has a name; only the hidden
+    // allowance fields, never shown, have none.
+    const QStringList unnamed = {"Edit52", "Edit53", "Edit54", "Edit55"};
+    for (QWidget* control : tab_->findChildren<QWidget*>()) {
+        const bool input = qobject_cast<QComboBox*>(control) ||
+                           (qobject_cast<QLineEdit*>(control) && !qobject_cast<QComboBox*>(control->parentWidget()));
+        if (!input) continue;
+        EXPECT_EQ(control->accessibleName().isEmpty(), unnamed.contains(control->objectName()))
+            << control->objectName().toStdString();
+    }
+}
+
+TEST_F(TrenchPanelTest, ResultRowsAndPanelNotesInTheirFontsAndColours) {
+    struct LookCase {
+        const char* control;
+        int pixelSize;  // 0: the panel's own
+        QColor color;
+        bool bold;
+    };
+    const QColor red(255, 0, 0), black(0, 0, 0), blue(0, 0, 255);
+    const LookCase looks[] = {
+        {"Label25", 12, red, false},  {"Label29", 12, red, false},   {"Label27", 12, black, false},
+        {"Edit16", 12, black, false}, {"Edit21", 12, black, false},  {"Edit22", 0, black, false},
+        {"Edit29", 0, black, false},  {"Edit7", 0, red, true},       {"Label11", 0, red, false},
+        {"Edit8", 0, red, false},     {"Label58", 0, red, false},    {"Label59", 0, blue, false},
+    };
+    const QFont panelFont = Control("GroupBox2")->font();
+    ASSERT_EQ(panelFont.pixelSize(), 11);
+    for (const LookCase& look : looks) {
+        QWidget* control = Control(look.control);
+        const QFont font = control->font();
+        EXPECT_EQ(font.pixelSize(), look.pixelSize ? look.pixelSize : panelFont.pixelSize()) << look.control;
+        EXPECT_EQ(font.bold(), look.bold) << look.control;
+        const QPalette::ColorRole role = qobject_cast<QLineEdit*>(control) ? QPalette::Text : QPalette::WindowText;
+        EXPECT_EQ(control->palette().color(QPalette::Active, role), look.color) << look.control;
+        EXPECT_EQ(control->palette().color(QPalette::Disabled, role), look.color) << look.control;
+    }
 }
 
 }  // namespace
