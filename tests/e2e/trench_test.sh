@@ -140,5 +140,29 @@ click in_helper 16 200 75 25 # "Расчет"
 click in_helper 96 200 75 25 # "Ввод"
 expect_field 1,5 "the depth entered from the panel" "${DEPTH[@]}"
 e2e_shot trench-panel-depth-entered
+
+# --- Dragging: the input panel's free area moves the window, a label on it
+# does not.
+drag_by() { # PLACE...: press there, move by (40, 20), release; sets MOVED_X MOVED_Y
+  e2e_window_geometry "$MAIN_WID"
+  local x0=$WIN_X y0=$WIN_Y
+  # shellcheck disable=SC2046
+  e2e_press_client $("$@")
+  for step in 1 2 3 4; do
+    xdotool mousemove_relative --sync -- 10 5
+    sleep 0.05
+  done
+  e2e_release
+  sleep 0.3
+  e2e_window_geometry "$MAIN_WID"
+  MOVED_X=$((WIN_X - x0)) MOVED_Y=$((WIN_Y - y0))
+}
+drag_by in_inputs 150 420 100 20 # free area of GroupBox1
+[ "$MOVED_X" -ge 35 ] && [ "$MOVED_X" -le 45 ] && [ "$MOVED_Y" -ge 15 ] && [ "$MOVED_Y" -le 25 ] ||
+  e2e_fail "a press on the input panel moved the window by ($MOVED_X, $MOVED_Y)"
+drag_by in_inputs 8 320 100 13 # Label1
+[ "$MOVED_X" = 0 ] && [ "$MOVED_Y" = 0 ] || e2e_fail "a press on a label moved the window by ($MOVED_X, $MOVED_Y)"
+e2e_shot trench-dragged
+
 e2e_app_running || e2e_fail "the program ended"
 e2e_log "ok"
