@@ -1,9 +1,12 @@
 #include "Unit2.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QIcon>
 #include <QPixmap>
 #include <QTimer>
 #include <csetjmp>
+#include <utility>
 #include <cstdio>
 
 // jpeglib.h needs FILE and size_t declared first.
@@ -12,6 +15,7 @@
 #include "Unit1.h"
 #include "common/Bind.h"
 #include "common/Controls.h"
+#include "common/Look.h"
 #include "ui_Unit2.h"
 
 namespace zemras::ui {
@@ -51,10 +55,12 @@ QImage DecodeJpeg(const QByteArray& data) {
     jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(data.constData()),
                  static_cast<unsigned long>(data.size()));
     jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_RGB;
+    // Decoded straight into the screen's own pixel layout (0xffRRGGBB words):
+    // no conversion stands between the file and the first paint.
+    info.out_color_space = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRA : JCS_EXT_ARGB;
     jpeg_start_decompress(&info);
     image = new QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
-                       QImage::Format_RGB888);
+                       QImage::Format_RGB32);
     while (info.output_scanline < info.output_height) {
         JSAMPROW row = image->scanLine(static_cast<int>(info.output_scanline));
         jpeg_read_scanlines(&info, &row, 1);
@@ -90,7 +96,38 @@ TForm2::~TForm2() = default;
 void TForm2::Timer1Timer() {
     Timer1->stop();
     hide();
+    RunOnScreenWork();
     if (Form1) ShowCentred(Form1);
+}
+
+void TForm2::WhenOnScreen(std::function<void()> work) { onScreen_ = std::move(work); }
+
+bool TForm2::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    // Once the first paint has reached the screen.
+    if (event->type() == QEvent::Paint && onScreen_) QTimer::singleShot(0, this, [this] { RunOnScreenWork(); });
+    return handled;
+}
+
+void TForm2::RunOnScreenWork() {
+    if (auto work = std::exchange(onScreen_, nullptr)) work();
+}
+
+ProgramWindows::ProgramWindows() : form2_(std::make_unique<TForm2>()) {
+    Form2 = form2_.get();
+    form2_->WhenOnScreen([this] {
+        QApplication::setWindowIcon(QIcon(QStringLiteral(":/zemras.png")));
+        InstallApplicationLook();
+        form1_ = std::make_unique<TForm1>();
+        Form1 = form1_.get();
+    });
+    ShowCentred(form2_.get());
+}
+
+ProgramWindows::~ProgramWindows() {
+    Form1 = nullptr;
+    Form2 = nullptr;
+    form1_.reset();
 }
 
 }  // namespace zemras::ui

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QTimer;
@@ -13,6 +14,8 @@ class TForm2;
 }
 
 namespace zemras::ui {
+
+class TForm1;
 
 class TForm2 : public QWidget {
     Q_OBJECT
@@ -24,14 +27,42 @@ public:
     // the main window shown.
     void Timer1Timer();
 
+    // Work that waits until the splash is on the screen (its first paint),
+    // and is done at the tick at the latest, before the main window is shown.
+    void WhenOnScreen(std::function<void()> work);
+
     QTimer* Timer1;
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
+    void RunOnScreenWork();
+
     std::unique_ptr<::Ui::TForm2> ui;
+    std::function<void()> onScreen_;
 };
 
 // The splash window, created once at start-up; it lives until the process ends.
 extern TForm2* Form2;
+
+// The program's two windows, created at start-up, living until it ends. The
+// splash comes first and is shown at once, its timer counting from its
+// creation; the main window is created hidden, its FormCreate run, as soon
+// as the splash is on the screen, well before the tick shows it. (Building
+// the main window takes far longer than showing the splash; done first, it
+// would keep the screen empty meanwhile.)
+class ProgramWindows {
+public:
+    ProgramWindows();
+    ~ProgramWindows();
+    ProgramWindows(const ProgramWindows&) = delete;
+    ProgramWindows& operator=(const ProgramWindows&) = delete;
+
+private:
+    std::unique_ptr<TForm2> form2_;
+    std::unique_ptr<TForm1> form1_;
+};
 
 // Decodes a baseline JPEG with libjpeg; a null image when the data is no JPEG.
 QImage DecodeJpeg(const QByteArray& data);

@@ -33,21 +33,6 @@ void ExpectCentred(const QWidget& window) {
     EXPECT_LE((corner - centred).manhattanLength(), 2) << window.objectName().toStdString();
 }
 
-// The program's own order: Form1 hidden, then Form2, then the splash shown.
-struct StartedProgram {
-    TForm1 form1;
-    TForm2 form2;
-    StartedProgram() {
-        Form1 = &form1;
-        Form2 = &form2;
-        ShowCentred(&form2);
-    }
-    ~StartedProgram() {
-        Form1 = nullptr;
-        Form2 = nullptr;
-    }
-};
-
 TEST(StartUp, MainWindowIsCreatedHiddenWithItsHintsReady) {
     TForm1 form1;
     EXPECT_FALSE(form1.isVisible());
@@ -57,46 +42,67 @@ TEST(StartUp, MainWindowIsCreatedHiddenWithItsHintsReady) {
     EXPECT_EQ(button->toolTip(), QStringLiteral("Выход из программы\nбез сохранения итогов расчетов"));
 }
 
+// The program's own start-up: the splash at once, its timer counting; the
+// main window built hidden once the splash is on the screen; at the tick the
+// splash goes for good and the main window comes.
 TEST(StartUp, SplashAloneUntilTheTickThenTheMainWindowForGood) {
-    StartedProgram program;
-    QTimer* timer = program.form2.Timer1;
-    ASSERT_EQ(timer, program.form2.findChild<QTimer*>(QStringLiteral("Timer1")));
+    ProgramWindows program;
+    ASSERT_NE(Form2, nullptr);
+    QTimer* timer = Form2->Timer1;
+    ASSERT_EQ(timer, Form2->findChild<QTimer*>(QStringLiteral("Timer1")));
     EXPECT_TRUE(timer->isActive());
     EXPECT_EQ(timer->interval(), 3000);
     EXPECT_EQ(timer->timerType(), Qt::PreciseTimer);
+    EXPECT_TRUE(Form2->isVisible());
+    ExpectCentred(*Form2);
 
-    // The splash phase: the splash alone; clicking it does nothing.
-    EXPECT_TRUE(program.form2.isVisible());
-    EXPECT_FALSE(program.form1.isVisible());
-    ExpectCentred(program.form2);
-    QTest::mouseClick(program.form2.findChild<QLabel*>(QStringLiteral("Image1")), Qt::LeftButton);
-    EXPECT_TRUE(program.form2.isVisible());
-    EXPECT_FALSE(program.form1.isVisible());
+    // The splash phase: the main window exists, hidden, its hints ready.
+    ASSERT_TRUE(QTest::qWaitFor([] { return Form1 != nullptr; }, 5000));
+    EXPECT_FALSE(Form1->isVisible());
+    EXPECT_TRUE(Form2->isVisible());
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(Form1->findChild<QPushButton*>(QStringLiteral("Button1"))->toolTip(),
+              QStringLiteral("Выход из программы\nбез сохранения итогов расчетов"));
+    // Clicking the splash does nothing.
+    QTest::mouseClick(Form2->findChild<QLabel*>(QStringLiteral("Image1")), Qt::LeftButton);
+    EXPECT_TRUE(Form2->isVisible());
+    EXPECT_FALSE(Form1->isVisible());
 
     // The real tick, in the running program; hiding the splash does not end it.
     QSignalSpy ticks(timer, &QTimer::timeout);
     EXPECT_FALSE(test::EndsTheProgram([&] { ASSERT_TRUE(ticks.wait(10000)); }));
     ASSERT_EQ(ticks.count(), 1);
-    QPointer<TForm2> splash(&program.form2);
+    QPointer<TForm2> splash(Form2);
     EXPECT_FALSE(timer->isActive());
-    EXPECT_FALSE(program.form2.isVisible());
+    EXPECT_FALSE(Form2->isVisible());
     ASSERT_FALSE(splash.isNull());  // hidden, not destroyed
-    EXPECT_TRUE(program.form1.isVisible());
-    ExpectCentred(program.form1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &program.form1; }, 2000));
+    EXPECT_TRUE(Form1->isVisible());
+    ExpectCentred(*Form1);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == Form1; }, 2000));
+    EXPECT_FALSE(QApplication::windowIcon().isNull());
 
     // Closing the main window is what ends the program.
-    EXPECT_TRUE(test::EndsTheProgram([&] { program.form1.close(); }));
+    EXPECT_TRUE(test::EndsTheProgram([] { Form1->close(); }));
+}
+
+TEST(StartUp, TheTickShowsTheMainWindowEvenIfTheSplashNeverReachedTheScreen) {
+    ProgramWindows program;
+    ASSERT_EQ(Form1, nullptr);  // nothing has been painted yet
+    Form2->Timer1Timer();
+    ASSERT_NE(Form1, nullptr);
+    EXPECT_TRUE(Form1->isVisible());
+    EXPECT_FALSE(Form2->isVisible());
+    EXPECT_TRUE(test::EndsTheProgram([] { Form1->close(); }));
 }
 
 TEST(StartUp, TheDesktopClosingTheSplashDoesNotEndTheProgram) {
-    StartedProgram program;
-    EXPECT_FALSE(test::EndsTheProgram([&] { program.form2.close(); }));
-    EXPECT_FALSE(program.form2.isVisible());
+    ProgramWindows program;
+    EXPECT_FALSE(test::EndsTheProgram([] { Form2->close(); }));
+    EXPECT_FALSE(Form2->isVisible());
     // The tick still shows the main window.
-    program.form2.Timer1Timer();
-    EXPECT_TRUE(program.form1.isVisible());
-    EXPECT_TRUE(test::EndsTheProgram([&] { program.form1.close(); }));
+    Form2->Timer1Timer();
+    EXPECT_TRUE(Form1->isVisible());
+    EXPECT_TRUE(test::EndsTheProgram([] { Form1->close(); }));
 }
 
 TEST(Splash, FramelessPictureOnePixelWiderThanTheWindow) {
