@@ -18,8 +18,14 @@
 #include "zemras/wells.h"
 
 // The profile picture lives in a static library: its resources are
-// registered by hand, outside any namespace.
-static void InitTrenchPictures() { Q_INIT_RESOURCE(trench); }
+// registered by hand, once, outside any namespace.
+static void InitTrenchPictures() {
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(trench);
+        return true;
+    }();
+    (void)registered;
+}
 
 namespace zemras::ui {
 namespace {
@@ -94,24 +100,24 @@ QStringList ItemsOf(const Table& table, Item item) {
     return items;
 }
 
-enum class Tint { Keep, Black, Red, Blue };
+enum class Tint { Black, Red, Blue };
 
-// The look of one control where it differs from the window's 11 px font.
-struct Look {
+// The font and colour of one control where they differ from the window's
+// 11 px black.
+struct ControlLook {
     QWidget* control;
     int pixelSize;  // 0: the inherited size
     Tint tint;
     bool bold;
 };
 
-void ApplyLook(const Look& look) {
+void ApplyLook(const ControlLook& look) {
     if (look.pixelSize || look.bold) {
         QFont font;  // only what is set here overrides the inherited font
         if (look.pixelSize) font.setPixelSize(look.pixelSize);
         if (look.bold) font.setBold(true);
         look.control->setFont(font);
     }
-    if (look.tint == Tint::Keep) return;
     const QColor color = look.tint == Tint::Red ? QColor(255, 0, 0) : look.tint == Tint::Blue ? QColor(0, 0, 255) : QColor(0, 0, 0);
     QPalette palette;
     palette.setColor(QPalette::WindowText, color);  // labels
@@ -125,7 +131,7 @@ TrenchTab::TrenchTab(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
     InitTrenchPictures();
     ui->setupUi(this);
     FillLists();
-    ApplyFonts();
+    ApplyLooks();
     FitCaptions(this);
 
     InstallKeyFilter(this, {"Edit2",  "Edit3",  "Edit4",  "ComboBox2", "Edit13", "Edit14", "Edit24", "Edit25",
@@ -154,8 +160,8 @@ void TrenchTab::FillLists() {
     FillList(ui->ComboBox12, ItemsOf(WellElementTable, [](const WellElementRow& r) { return r.Element; }), kByChoice);
 }
 
-void TrenchTab::ApplyFonts() {
-    const Look looks[] = {
+void TrenchTab::ApplyLooks() {
+    const ControlLook looks[] = {
         // Results panel: the rows of work done in red, the volumes in black.
         {ui->Label25, 12, Tint::Red, false},   {ui->Label26, 12, Tint::Red, false},
         {ui->Label28, 12, Tint::Red, false},   {ui->Label29, 12, Tint::Red, false},
@@ -176,7 +182,7 @@ void TrenchTab::ApplyFonts() {
         // Wells panel.
         {ui->Label58, 0, Tint::Red, false},    {ui->Label59, 0, Tint::Blue, false},
     };
-    for (const Look& look : looks) ApplyLook(look);
+    for (const ControlLook& look : looks) ApplyLook(look);
 }
 
 void TrenchTab::BindHandlers() {

@@ -23,7 +23,7 @@ public:
 
 private:
     void FillLists();
-    void ApplyFonts();
+    void ApplyLooks();
     void BindHandlers();
 
     // Inputs, pipe mode, results and clearing.

@@ -376,6 +376,17 @@ TEST_F(TrenchPanelTest, HintsShownAndStored) {
 namespace zemras::test {
 namespace {
 
+TEST_F(TrenchPanelTest, ProfilePictureOfTheAverageDepthPanel) {
+    const QPixmap picture = Control<QLabel>("Image1")->pixmap();
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.size(), QSize(250, 135));
+    const QImage image = picture.toImage();
+    EXPECT_EQ(image.pixelColor(100, 25), QColor(0, 0, 0)) << "the ground line";
+    EXPECT_EQ(image.pixelColor(27, 40), QColor(255, 0, 0)) << "the left dimension line";
+    EXPECT_EQ(image.pixelColor(125, 71), QColor(128, 64, 0)) << "the pipeline";
+    EXPECT_EQ(image.pixelColor(125, 100), QColor(255, 255, 255)) << "white below the pipeline";
+}
+
 TEST_F(TrenchPanelTest, FieldsAndListsCarryTheirLabelsForScreenReaders) {
     const std::pair<const char*, const char*> named[] = {
         {"Edit2", "Средняя глубина траншеи, м"},
