@@ -39,7 +39,8 @@ wait_box_gone() { e2e_poll 5 box_gone "$1" || e2e_fail "the box \"$1\" did not c
 # The menu bar lies right above the client area.
 open_help_menu() {
   e2e_client_origin
-  xdotool mousemove --sync "$((CLIENT_X + 25))" "$((CLIENT_Y - 9))" click 1
+  e2e_pointer_to "$((CLIENT_X + 25))" "$((CLIENT_Y - 9))"
+  xdotool click 1
   sleep 0.5
 }
 

@@ -153,9 +153,18 @@ e2e_client_origin() {
   CLIENT_Y=$((WIN_Y + WIN_H - E2E_CLIENT_HEIGHT))
 }
 
+# Pointer to screen position X Y. (xdotool's --sync would wait some 15 s
+# for a motion that never comes when the pointer is already there.)
+e2e_pointer_to() {
+  local X Y SCREEN WINDOW
+  eval "$(xdotool getmouselocation --shell)"
+  [ "$X" = "$1" ] && [ "$Y" = "$2" ] && return 0
+  xdotool mousemove --sync "$1" "$2"
+}
+
 e2e_move_client() {
   e2e_client_origin
-  xdotool mousemove --sync "$((CLIENT_X + $1))" "$((CLIENT_Y + $2))"
+  e2e_pointer_to "$((CLIENT_X + $1))" "$((CLIENT_Y + $2))"
 }
 
 # Mouse at client-area coordinates of the main window.
