@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "common/ShowException.h"
+#include "zemras/errors.h"
 
 namespace zemras::ui {
 
@@ -22,6 +23,10 @@ template <class Handler>
 void RunHandler(Handler&& handler) noexcept {
     try {
         handler();
+    } catch (const Exception& error) {
+        // Message() keeps a quoted field text whole, NUL bytes included.
+        const std::string message = error.Message();
+        ShowException(QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
     } catch (const std::exception& error) {
         ShowException(QString::fromUtf8(error.what()));
     }

@@ -17,7 +17,12 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
-        const QString typed = static_cast<QKeyEvent*>(event)->text();
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // Ctrl+A, Ctrl+C, Ctrl+V, Ctrl+X are commands, never typed letters,
+        // whatever text the platform attaches to them (AltGr is Ctrl+Alt).
+        const Qt::KeyboardModifiers held = key->modifiers();
+        if (held.testFlag(Qt::ControlModifier) && !held.testFlag(Qt::AltModifier)) return false;
+        const QString typed = key->text();
         for (char32_t c : typed.toUcs4())
             if (KeyFilterDiscards(c)) return true;  // the keystroke is discarded
         return false;

@@ -15,6 +15,7 @@
 #include "common/AppTitle.h"
 #include "common/Bind.h"
 #include "common/Hints.h"
+#include "common/KeyFilter.h"
 #include "common/Look.h"
 #include "common/Messages.h"
 #include "common/WindowDrag.h"
@@ -81,6 +82,29 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"EndsWithPeriod", [] { throw EConvertError("'1.' is not a number."); }, "'1.' is not a number."},
         ErrorCase{"EndsWithBlank", [] { throw EConvertError("'x' "); }, "'x' "}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Letters typed into a filtered field are discarded; Ctrl shortcuts are
+// commands and pass, whatever text the platform attaches to them.
+TEST(KeyFilter, LettersAreDiscardedCtrlShortcutsPass) {
+    QWidget window;
+    auto* field = new QLineEdit(QStringLiteral("12"), &window);
+    field->setObjectName(QStringLiteral("Edit2"));
+    InstallKeyFilter(&window, {"Edit2"});
+    window.show();
+    field->setFocus();
+    field->end(false);
+    const auto type = [field](const QString& typed) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
+        QApplication::sendEvent(field, &press);
+    };
+    QTest::keyClicks(field, QStringLiteral("a5"));
+    type(QStringLiteral("Я"));
+    QTest::keyClicks(field, QStringLiteral("z,"));
+    type(QStringLiteral("ё"));
+    EXPECT_EQ(field->text(), QStringLiteral("125,ё"));
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(field->selectedText(), QStringLiteral("125,ё"));
+}
 
 TEST(HintRule, EveryAtBecomesALineBreakOnceOnlyShownHintsBecomeTooltips) {
     QWidget window;
