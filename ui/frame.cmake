@@ -4,12 +4,6 @@
 find_package(JPEG REQUIRED)
 include(GNUInstallDirs)
 
-# Rules of the frame shared with every window.
-target_sources(zemras_ui_common PRIVATE
-  common/Look.cpp
-  common/Messages.cpp
-)
-
 add_library(zemras_frame STATIC
   Unit1.cpp Unit1.h Unit1.ui
   Unit2.cpp Unit2.h Unit2.ui

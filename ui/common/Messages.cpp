@@ -23,10 +23,12 @@ ModalResult MessageDlgOkCancel(const QString& text, MsgDlgType type) {
     return box.clickedButton() == ok ? ModalResult::Ok : ModalResult::Cancel;
 }
 
-void ShowMessage(const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), ShownLines(text), QMessageBox::NoButton,
-                    QApplication::activeWindow());
-    box.setObjectName(QStringLiteral("ShowMessage"));
+void ShowMessage(const QString& text) { ShowOkBox(ShownLines(text), BoxIcon::None); }
+
+void ShowOkBox(const QString& text, BoxIcon icon) {
+    QMessageBox box(icon == BoxIcon::Stop ? QMessageBox::Critical : QMessageBox::NoIcon, ApplicationTitle(), text,
+                    QMessageBox::NoButton, QApplication::activeWindow());
+    // A quoted field text such as <b>1</b> is shown as typed, never as markup.
     box.setTextFormat(Qt::PlainText);
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);

@@ -23,6 +23,11 @@ ModalResult MessageDlgOkCancel(const QString& text, MsgDlgType type);
 // one line break.
 void ShowMessage(const QString& text);
 
+// The box that ShowMessage and the error display share: the application
+// title, one "OK" that Enter and Esc press, the text as plain text.
+enum class BoxIcon { None, Stop };
+void ShowOkBox(const QString& text, BoxIcon icon);
+
 // A stored text as a box shows it: each "\n\r" becomes one line break.
 QString ShownLines(const QString& stored);
 
