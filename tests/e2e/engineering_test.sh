@@ -25,43 +25,6 @@ in_insulation() { at "$(($1 + 328))" "$(($2 + 24))" "$3" "$4"; }
 in_results() { at "$(($1 + 336))" "$(($2 + 264))" "$3" "$4"; }
 in_block_types() { mark "$(($1 + 336))" "$(($2 + 40))"; }
 
-# shellcheck disable=SC2046
-click() { e2e_click_client $("$@"); }
-
-# Click into a field, select its text and type over it.
-type_into() {
-  local text="$1"
-  shift
-  click "$@"
-  e2e_key ctrl+a
-  e2e_type "$text"
-}
-
-# The text of a field, read the way a person copies it: click, select all,
-# copy, and the clipboard of this display tells.
-field_text() {
-  click "$@"
-  e2e_key ctrl+a ctrl+c
-  xclip -o -selection clipboard 2>/dev/null
-}
-
-expect_field() {
-  local expected="$1" name="$2"
-  shift 2
-  local got
-  got="$(field_text "$@")"
-  [ "$got" = "$expected" ] || e2e_fail "$name shows \"$got\", expected \"$expected\""
-}
-
-# A window with the main window's title other than the main window: an error box.
-error_box_mapped() {
-  local wid
-  for wid in $(xdotool search --onlyvisible --name "$(e2e_exact_regex "$E2E_MAIN_TITLE")" 2>/dev/null); do
-    [ "$wid" != "$MAIN_WID" ] && return 0
-  done
-  return 1
-}
-
 INSULATION=(in_left 16 56)      # RadioButton6
 BLOCKS=(in_left 16 72)          # RadioButton8
 DIAMETER=(in_insulation 8 32 50 21)   # Edit45
@@ -93,25 +56,25 @@ sleep 1.2
 e2e_shot engineering-hint
 
 # --- One pipe insulation, typed and calculated.
-click "${INSULATION[@]}"
-type_into 100 "${DIAMETER[@]}"
-type_into 50 "${THICKNESS[@]}"
-type_into 10 "${LENGTH[@]}"
-type_into 1,5 "${COEFFICIENT[@]}"
-click "${CALCULATE[@]}"
+e2e_click "${INSULATION[@]}"
+e2e_type_into 100 "${DIAMETER[@]}"
+e2e_type_into 50 "${THICKNESS[@]}"
+e2e_type_into 10 "${LENGTH[@]}"
+e2e_type_into 1,5 "${COEFFICIENT[@]}"
+e2e_click "${CALCULATE[@]}"
 sleep 0.3
 e2e_app_running || e2e_fail "the program ended after РАСЧЕТ"
-error_box_mapped && e2e_fail "an error box appeared after a valid insulation"
+e2e_error_box_mapped && e2e_fail "an error box appeared after a valid insulation"
 e2e_shot engineering-insulation-calculated
-expect_field 3,14 "the bare pipe surface" "${BARE_SURFACE[@]}"
-expect_field 3,14 "the insulation volume" "${VOLUME[@]}"
-expect_field 4,71 "the material volume" "${MATERIAL_VOLUME[@]}"
-expect_field 6,28 "the insulated surface" "${INSULATED_SURFACE[@]}"
+e2e_expect_field 3,14 "the bare pipe surface" "${BARE_SURFACE[@]}"
+e2e_expect_field 3,14 "the insulation volume" "${VOLUME[@]}"
+e2e_expect_field 4,71 "the material volume" "${MATERIAL_VOLUME[@]}"
+e2e_expect_field 6,28 "the insulated surface" "${INSULATED_SURFACE[@]}"
 
 # --- The block panel, and its "ФБС" sub-panel: "ФБВ", then "ФБС" again.
-click "${BLOCKS[@]}"
-click in_block_types 8 32 # RadioButton21
-click in_block_types 8 16 # RadioButton20
+e2e_click "${BLOCKS[@]}"
+e2e_click in_block_types 8 32 # RadioButton21
+e2e_click in_block_types 8 16 # RadioButton20
 e2e_shot engineering-blocks
 
 e2e_app_running || e2e_fail "the program ended"

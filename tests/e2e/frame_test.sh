@@ -23,18 +23,8 @@ splash_gone() { ! visible_app_window_sized 449 338 >/dev/null; }
 main_mapped() { [ -n "$(e2e_visible_window_named "$E2E_MAIN_TITLE")" ]; }
 frame_extents() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p'; }
 
-# A box titled TITLE other than the main window; sets BOX_WID.
-box_mapped() {
-  local wid
-  BOX_WID=""
-  for wid in $(xdotool search --onlyvisible --name "$(e2e_exact_regex "$1")" 2>/dev/null); do
-    [ "$wid" != "$MAIN_WID" ] && BOX_WID="$wid" && return 0
-  done
-  return 1
-}
-box_gone() { ! box_mapped "$1"; }
-wait_box() { e2e_poll 10 box_mapped "$1" || e2e_fail "no box titled \"$1\""; sleep 0.3; }
-wait_box_gone() { e2e_poll 5 box_gone "$1" || e2e_fail "the box \"$1\" did not close"; }
+wait_box() { e2e_poll 10 e2e_box_mapped "$1" || e2e_fail "no box titled \"$1\""; sleep 0.3; }
+wait_box_gone() { e2e_poll 5 e2e_box_gone "$1" || e2e_fail "the box \"$1\" did not close"; }
 
 # The menu bar lies right above the client area.
 open_help_menu() {
@@ -147,6 +137,6 @@ e2e_start_app
 e2e_wait_main_window 10
 e2e_key alt+F4
 e2e_wait_app_exit 3
-box_mapped Confirm && e2e_fail "Alt+F4 asked for confirmation"
+e2e_box_mapped Confirm && e2e_fail "Alt+F4 asked for confirmation"
 
 e2e_log "passed"

@@ -200,3 +200,48 @@ e2e_key() {
 e2e_shot() {
   import -window root "$ZEMRAS_ARTIFACTS/$1.png"
 }
+
+# Controls are given by a place: a command, with its arguments, that prints
+# the control's client-area coordinates (each test's layout helpers).
+# shellcheck disable=SC2046
+e2e_click() { e2e_click_client $("$@"); }
+
+# Click into a field, select its text and type over it: TEXT PLACE...
+e2e_type_into() {
+  local text="$1"
+  shift
+  e2e_click "$@"
+  e2e_key ctrl+a
+  e2e_type "$text"
+}
+
+# The text of a field, read the way a person copies it: click, select all,
+# copy, and the clipboard of this display tells. PLACE...
+e2e_field_text() {
+  e2e_click "$@"
+  e2e_key ctrl+a ctrl+c
+  xclip -o -selection clipboard 2>/dev/null
+}
+
+# Fails unless the field shows EXPECTED: EXPECTED WHAT PLACE...
+e2e_expect_field() {
+  local expected="$1" name="$2"
+  shift 2
+  local got
+  got="$(e2e_field_text "$@")"
+  [ "$got" = "$expected" ] || e2e_fail "$name shows \"$got\", expected \"$expected\""
+}
+
+# A box titled TITLE other than the main window; sets BOX_WID.
+e2e_box_mapped() {
+  local wid
+  BOX_WID=""
+  for wid in $(xdotool search --onlyvisible --name "$(e2e_exact_regex "$1")" 2>/dev/null); do
+    [ "$wid" != "$MAIN_WID" ] && BOX_WID="$wid" && return 0
+  done
+  return 1
+}
+e2e_box_gone() { ! e2e_box_mapped "$1"; }
+
+# An error box: a box with the main window's title; sets BOX_WID.
+e2e_error_box_mapped() { e2e_box_mapped "$E2E_MAIN_TITLE"; }

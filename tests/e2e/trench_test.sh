@@ -18,50 +18,6 @@ in_inputs() { at "$1" "$(($2 + 8))" "$3" "$4"; }
 in_results() { at "$(($1 + 408))" "$(($2 + 336))" "$3" "$4"; }
 in_helper() { at "$(($1 + 416))" "$(($2 + 24))" "$3" "$4"; }
 
-# xdotool's synchronous move waits long when the pointer is already at the
-# target, so the pointer first steps aside by a pixel.
-# shellcheck disable=SC2046
-click() {
-  xdotool mousemove_relative -- 1 1
-  e2e_click_client $("$@")
-}
-
-# Click into a field, select its text and type over it.
-type_into() {
-  local text="$1"
-  shift
-  click "$@"
-  e2e_key ctrl+a
-  e2e_type "$text"
-}
-
-# The text of a field, read the way a person copies it: click, select all,
-# copy, and the clipboard of this display tells.
-field_text() {
-  click "$@"
-  e2e_key ctrl+a ctrl+c
-  xclip -o -selection clipboard 2>/dev/null
-}
-
-expect_field() {
-  local expected="$1" name="$2"
-  shift 2
-  local got
-  got="$(field_text "$@")"
-  [ "$got" = "$expected" ] || e2e_fail "$name shows \"$got\", expected \"$expected\""
-}
-
-# A box with the main window's title other than the main window; sets BOX_WID.
-error_box_mapped() {
-  local wid
-  BOX_WID=""
-  for wid in $(xdotool search --onlyvisible --name "$(e2e_exact_regex "$E2E_MAIN_TITLE")" 2>/dev/null); do
-    [ "$wid" != "$MAIN_WID" ] && BOX_WID="$wid" && return 0
-  done
-  return 1
-}
-error_box_gone() { ! error_box_mapped; }
-
 # The input fields and the buttons of the plastic-pipe mode.
 DEPTH=(in_inputs 8 80 50 21)
 WIDTH=(in_inputs 8 120 50 21)
@@ -80,25 +36,25 @@ e2e_wait_main_window 20
 e2e_shot trench-start
 
 # --- One trench, typed and calculated.
-type_into 2 "${DEPTH[@]}"
-type_into 1 "${WIDTH[@]}"
-type_into 0,5 "${SLOPE[@]}"
-type_into 100 "${LENGTH[@]}"
-type_into 200 "${DIAMETER[@]}"
-type_into 0,1 "${SAND[@]}"
-click "${CALCULATE[@]}"
+e2e_type_into 2 "${DEPTH[@]}"
+e2e_type_into 1 "${WIDTH[@]}"
+e2e_type_into 0,5 "${SLOPE[@]}"
+e2e_type_into 100 "${LENGTH[@]}"
+e2e_type_into 200 "${DIAMETER[@]}"
+e2e_type_into 0,1 "${SAND[@]}"
+e2e_click "${CALCULATE[@]}"
 sleep 0.3
 e2e_app_running || e2e_fail "the program ended after РАСЧЕТ"
-error_box_mapped && e2e_fail "an error box appeared after a valid trench"
+e2e_error_box_mapped && e2e_fail "an error box appeared after a valid trench"
 e2e_shot trench-calculated
-expect_field 388 "machine excavation" "${MACHINE[@]}"
-expect_field 295,5 "backfill" "${BACKFILL[@]}"
-expect_field 3,1415 "pipe volume" "${PIPE[@]}"
+e2e_expect_field 388 "machine excavation" "${MACHINE[@]}"
+e2e_expect_field 295,5 "backfill" "${BACKFILL[@]}"
+e2e_expect_field 3,1415 "pipe volume" "${PIPE[@]}"
 
 # --- A point where the comma belongs: the error box, and nothing changes.
-type_into 2.5 "${DEPTH[@]}"
-click "${CALCULATE[@]}"
-e2e_poll 10 error_box_mapped || e2e_fail "no error box for the depth 2.5"
+e2e_type_into 2.5 "${DEPTH[@]}"
+e2e_click "${CALCULATE[@]}"
+e2e_poll 10 e2e_error_box_mapped || e2e_fail "no error box for the depth 2.5"
 sleep 0.3
 e2e_shot trench-error-box
 # The box's wording is checked by the widget tests; the desktop offers no
@@ -106,39 +62,39 @@ e2e_shot trench-error-box
 e2e_window_geometry "$BOX_WID"
 [ "$WIN_W" -lt "$E2E_CLIENT_WIDTH" ] || e2e_fail "the error box is as wide as the main window"
 e2e_key Return
-e2e_poll 5 error_box_gone || e2e_fail "Enter did not close the error box"
+e2e_poll 5 e2e_box_gone "$E2E_MAIN_TITLE" || e2e_fail "Enter did not close the error box"
 e2e_app_running || e2e_fail "the program ended after the error box"
-expect_field 388 "machine excavation after the error" "${MACHINE[@]}"
-expect_field 295,5 "backfill after the error" "${BACKFILL[@]}"
-expect_field 2.5 "the rejected depth" "${DEPTH[@]}"
+e2e_expect_field 388 "machine excavation after the error" "${MACHINE[@]}"
+e2e_expect_field 295,5 "backfill after the error" "${BACKFILL[@]}"
+e2e_expect_field 2.5 "the rejected depth" "${DEPTH[@]}"
 e2e_shot trench-after-error
 
 # --- The steel-pipe mode, and each helper panel, photographed.
-click in_inputs 16 40 345 17 # RadioButton2
+e2e_click in_inputs 16 40 345 17 # RadioButton2
 e2e_shot trench-steel
-click in_inputs 16 25 369 17 # RadioButton1
+e2e_click in_inputs 16 25 369 17 # RadioButton1
 
 show_panel() { # NAME CHECKBOX-PLACE...: tick, photograph, untick
   local name="$1"
   shift
-  click "$@"
+  e2e_click "$@"
   e2e_shot "trench-panel-$name"
-  click "$@"
+  e2e_click "$@"
 }
 show_panel depth in_inputs 64 82 177 17  # CheckBox2
 show_panel width in_inputs 64 122 209 17 # CheckBox1
 show_panel slope in_inputs 158 162 145 17 # CheckBox3
 show_panel wells in_inputs 8 488 257 17  # CheckBox8
-click in_inputs 8 508 257 17             # CheckBox6: the topsoil field
+e2e_click in_inputs 8 508 257 17             # CheckBox6: the topsoil field
 e2e_shot trench-topsoil
 
 # The average-depth panel once more: its calculation on the desktop.
-click in_inputs 64 82 177 17
-type_into 1 in_helper 12 120 40 21 # Edit5
-type_into 2 in_helper 216 120 40 21 # Edit6
-click in_helper 16 200 75 25 # "Расчет"
-click in_helper 96 200 75 25 # "Ввод"
-expect_field 1,5 "the depth entered from the panel" "${DEPTH[@]}"
+e2e_click in_inputs 64 82 177 17
+e2e_type_into 1 in_helper 12 120 40 21 # Edit5
+e2e_type_into 2 in_helper 216 120 40 21 # Edit6
+e2e_click in_helper 16 200 75 25 # "Расчет"
+e2e_click in_helper 96 200 75 25 # "Ввод"
+e2e_expect_field 1,5 "the depth entered from the panel" "${DEPTH[@]}"
 e2e_shot trench-panel-depth-entered
 
 # --- Dragging: the input panel's free area moves the window, a label on it

@@ -10,53 +10,28 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <array>
-#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "engineering/EngineeringTab.h"
 #include "support/ModalBox.h"
+#include "support/TabFixture.h"
 #include "zemras/insulation.h"
 #include "zemras/numtext.h"
 
-// Readable failure messages for texts.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-
 namespace {
 
-using zemras::ui::EngineeringTab;
+using zemras::test::LayoutRow;
 
 const char* const kInputs[] = {"Edit45", "Edit46", "Edit51", "Edit47"};
 const char* const kResults[] = {"Edit48", "Edit49", "Edit56", "Edit50"};
 
-// The tab shown in a window of its own, active, as the main window holds it.
-class EngineeringTabTest : public ::testing::Test {
+class EngineeringTabTest : public zemras::test::TabFixture<zemras::ui::EngineeringTab> {
 protected:
-    void SetUp() override {
-        window_ = std::make_unique<QWidget>();
-        tab_ = new EngineeringTab(window_.get());
-        window_->resize(689, 581);
-        window_->show();
-        QApplication::setActiveWindow(window_.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
-    }
-
-    template <class T = QWidget>
-    T* Control(const char* name) const {
-        T* control = tab_->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(control, nullptr) << name;
-        return control;
-    }
-
-    QString Text(const char* field) const { return Control<QLineEdit>(field)->text(); }
-    bool Shown(const char* name) const { return Control(name)->isVisible(); }
-
     // A radio button takes a click on its mark or caption, not on the
     // free width beside a short caption: click near the mark.
     void Click(const char* name) {
@@ -65,16 +40,7 @@ protected:
         QTest::mouseClick(control, Qt::LeftButton, {}, radio ? QPoint(6, control->height() / 2) : QPoint());
     }
 
-    // Click into the field, select what it holds and type over it, key by
-    // key (Cyrillic letters too, which QTest::keyClicks cannot type).
-    void TypeInto(QWidget* field, const QString& text) {
-        QTest::mouseClick(field, Qt::LeftButton);
-        QWidget* focused = QApplication::focusWidget();
-        QTest::keyClick(focused, Qt::Key_End);
-        QTest::keyClick(focused, Qt::Key_Home, Qt::ShiftModifier);
-        for (QChar c : text)
-            QTest::sendKeyEvent(QTest::Click, focused, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
-    }
+    using TabFixture::TypeInto;
     void TypeInto(const char* name, const char* text) { TypeInto(Control(name), QString::fromUtf8(text)); }
 
     void OpenInsulation() {
@@ -98,9 +64,6 @@ protected:
         for (const char* field : kResults) texts << Text(field);
         return texts;
     }
-
-    std::unique_ptr<QWidget> window_;
-    EngineeringTab* tab_ = nullptr;
 };
 
 TEST_F(EngineeringTabTest, StartsWithThePromptSelectedAndAnEmptyFrame) {
@@ -138,16 +101,7 @@ TEST_F(EngineeringTabTest, StartsWithThePromptSelectedAndAnEmptyFrame) {
         EXPECT_EQ(Text(field), "0") << field;
 }
 
-struct LayoutRow {
-    const char* name;
-    const char* kind;
-    const char* parent;
-    QRect geometry;
-    const char* text;
-};
-
-// The form as the user sees it, each panel brought up. Captions may be wider
-// than given (they grow to fit the face in use), never narrower.
+// The form as the user sees it, each panel brought up.
 const LayoutRow kLayout[] = {
     {"GroupBox12", "QGroupBox", "TabSheet3", {0, 8, 313, 569}, "Инженерные расчеты и справочники"},
     {"RadioGroup2", "QGroupBox", "GroupBox12", {8, 16, 297, 545}, ""},
@@ -200,16 +154,6 @@ const LayoutRow kLayout[] = {
     {"Button18", "QPushButton", "GroupBox19", {174, 384, 75, 25}, "ОЧИСТИТЬ"},
 };
 
-QString TextOf(const QWidget* control) {
-    if (auto* box = qobject_cast<const QGroupBox*>(control)) return box->title();
-    if (auto* label = qobject_cast<const QLabel*>(control)) return label->text();
-    if (auto* field = qobject_cast<const QLineEdit*>(control)) return field->text();
-    if (auto* list = qobject_cast<const QComboBox*>(control)) return list->currentText();
-    if (auto* memo = qobject_cast<const QPlainTextEdit*>(control)) return memo->toPlainText();
-    if (auto* button = qobject_cast<const QAbstractButton*>(control)) return button->text();
-    return {};
-}
-
 TEST_F(EngineeringTabTest, ShowsEveryControlAtItsPlaceWithItsText) {
     const QColor red(Qt::red);
     for (const char* name : {"Label44", "Label45", "Label48", "Label47", "Label54"})
@@ -229,18 +173,7 @@ TEST_F(EngineeringTabTest, ShowsEveryControlAtItsPlaceWithItsText) {
         SCOPED_TRACE(row.name);
         QWidget* control = Control(row.name);
         ASSERT_NE(control, nullptr);
-        EXPECT_STREQ(control->metaObject()->className(), row.kind);
-        EXPECT_EQ(control->parentWidget()->objectName(), row.parent);
-        EXPECT_EQ(TextOf(control), QString::fromUtf8(row.text));
-        const QRect at = control->geometry();
-        EXPECT_EQ(at.topLeft(), row.geometry.topLeft());
-        EXPECT_EQ(at.height(), row.geometry.height());
-        if (qobject_cast<QLabel*>(control) || qobject_cast<QRadioButton*>(control)) {
-            EXPECT_GE(at.width(), row.geometry.width());
-            EXPECT_GE(at.width(), control->sizeHint().width()) << "caption clipped";
-        } else {
-            EXPECT_EQ(at.width(), row.geometry.width());
-        }
+        zemras::test::ExpectAsInLayout(control, row);
     }
 }
 
@@ -268,11 +201,8 @@ TEST_F(EngineeringTabTest, TabVisitsTheInsulationPanelInTheFormsOrder) {
     const char* order[] = {"Edit45", "Edit46", "ComboBox11", "Edit47", "Edit48", "Edit49",
                            "Edit50", "Edit56", "Button15",   "Button16", "Edit51"};
     for (const char* name : order) {
-        QWidget* focused = QApplication::focusWidget();
-        // An editable list's own line edit holds the focus for it.
-        if (focused && qobject_cast<QComboBox*>(focused->parentWidget())) focused = focused->parentWidget();
-        ASSERT_NE(focused, nullptr);
-        EXPECT_EQ(focused->objectName(), name);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(Focused(), name);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
 }
@@ -561,17 +491,7 @@ TEST_F(EngineeringTabTest, OnlyTheFourPanelsDragTheWindow) {
         if (c.opens) Click(c.opens);
         QWidget* surface = Control(c.surface);
         ASSERT_TRUE(surface->isVisible());
-        const QPoint start = window_->pos();
-        QTest::mousePress(surface, Qt::LeftButton, {}, c.at);
-        QTest::mouseMove(surface, c.at + QPoint(30, 20));
-        QTest::mouseRelease(surface, Qt::LeftButton, {}, c.at + QPoint(30, 20));
-        QApplication::processEvents();
-        if (c.drags)
-            EXPECT_EQ(window_->pos(), start + QPoint(30, 20));
-        else
-            EXPECT_EQ(window_->pos(), start);
-        window_->move(start);
-        QApplication::processEvents();
+        EXPECT_EQ(DragWindowFrom(surface, c.at), c.drags ? QPoint(30, 20) : QPoint(0, 0));
     }
 }
 

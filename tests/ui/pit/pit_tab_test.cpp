@@ -5,81 +5,21 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTest>
-#include <memory>
-#include <ostream>
 
 #include "pit/PitTab.h"
+#include "support/TabFixture.h"
 #include "zemras/trench_helpers.h"
-
-// Readable failure messages for texts.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace {
 
-using zemras::ui::PitTab;
+using zemras::test::LayoutRow;
+using zemras::test::TextOf;
+using PitTabTest = zemras::test::TabFixture<zemras::ui::PitTab>;
 
-// The tab shown in a window of its own, active, as the main window holds it.
-class PitTabTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        window_ = std::make_unique<QWidget>();
-        tab_ = new PitTab(window_.get());
-        tab_->move(0, 0);
-        window_->resize(689, 581);
-        window_->show();
-        QApplication::setActiveWindow(window_.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
-    }
-
-    template <class T = QWidget>
-    T* Control(const char* name) const {
-        T* control = tab_->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(control, nullptr) << name;
-        return control;
-    }
-
-    // Click into the field, select what it holds and type over it, key by
-    // key (Cyrillic letters too, which QTest::keyClicks cannot type).
-    void TypeInto(QWidget* field, const QString& text) {
-        QTest::mouseClick(field, Qt::LeftButton);
-        QWidget* focused = QApplication::focusWidget();
-        QTest::keyClick(focused, Qt::Key_End);
-        QTest::keyClick(focused, Qt::Key_Home, Qt::ShiftModifier);
-        for (QChar c : text)
-            QTest::sendKeyEvent(QTest::Click, focused, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
-    }
-
-    // Every text and tick on the tab, to show that something changed nothing.
-    std::string Snapshot() const {
-        QStringList state;
-        for (QLineEdit* field : tab_->findChildren<QLineEdit*>())
-            if (!field->objectName().isEmpty()) state << field->objectName() + '=' + field->text();
-        for (QComboBox* list : tab_->findChildren<QComboBox*>())
-            state << list->objectName() + '=' + list->currentText();
-        for (QCheckBox* box : tab_->findChildren<QCheckBox*>())
-            state << box->objectName() + '=' + (box->isChecked() ? "ticked" : "unticked");
-        return state.join('\n').toStdString();
-    }
-
-    std::unique_ptr<QWidget> window_;
-    PitTab* tab_ = nullptr;
-};
-
-struct LayoutRow {
-    const char* name;
-    const char* kind;
-    const char* parent;
-    QRect geometry;
-    const char* text;
-};
-
-// The form as the user sees it. Captions may be wider than given (they grow
-// to fit the face in use), never narrower.
+// The form as the user sees it.
 const LayoutRow kLayout[] = {
     {"GroupBox8", "QGroupBox", "TabSheet2", {0, 8, 401, 569}, "Исходные данные"},
     {"Label32", "QLabel", "GroupBox8", {8, 24, 111, 13}, "Глубина котлована, м"},
@@ -109,35 +49,14 @@ const LayoutRow kLayout[] = {
     {"Edit44", "QLineEdit", "GroupBox10", {16, 136, 60, 21}, "0"},
 };
 
-QString TextOf(const QWidget* control) {
-    if (auto* box = qobject_cast<const QGroupBox*>(control)) return box->title();
-    if (auto* label = qobject_cast<const QLabel*>(control)) return label->text();
-    if (auto* field = qobject_cast<const QLineEdit*>(control)) return field->text();
-    if (auto* list = qobject_cast<const QComboBox*>(control)) return list->currentText();
-    if (auto* button = qobject_cast<const QAbstractButton*>(control)) return button->text();
-    return {};
-}
-
 TEST_F(PitTabTest, ShowsEveryControlAtItsPlaceWithItsText) {
     EXPECT_EQ(tab_->objectName(), "TabSheet2");
     for (const LayoutRow& row : kLayout) {
         SCOPED_TRACE(row.name);
         QWidget* control = Control(row.name);
         ASSERT_NE(control, nullptr);
-        EXPECT_STREQ(control->metaObject()->className(), row.kind);
-        EXPECT_EQ(control->parentWidget()->objectName(), row.parent);
         EXPECT_TRUE(control->isVisible());
-        EXPECT_EQ(TextOf(control), QString::fromUtf8(row.text));
-        const QRect at = control->geometry();
-        const bool caption = qobject_cast<QLabel*>(control) || qobject_cast<QCheckBox*>(control);
-        EXPECT_EQ(at.topLeft(), row.geometry.topLeft());
-        EXPECT_EQ(at.height(), row.geometry.height());
-        if (caption) {
-            EXPECT_GE(at.width(), row.geometry.width());
-            EXPECT_GE(at.width(), control->sizeHint().width()) << "caption clipped";
-        } else {
-            EXPECT_EQ(at.width(), row.geometry.width());
-        }
+        zemras::test::ExpectAsInLayout(control, row);
     }
     EXPECT_FALSE(Control<QCheckBox>("CheckBox5")->isChecked());
     EXPECT_FALSE(Control<QCheckBox>("CheckBox7")->isChecked());
@@ -156,7 +75,7 @@ TEST_F(PitTabTest, ListsOfferTheSlopePresetsAndNoSoils) {
     EXPECT_EQ(soil->currentText(), "по выбору");
 
     // Picking a slope only sets the list's text.
-    const std::string before = Snapshot();
+    const QStringList before = Snapshot();
     slope->showPopup();
     QAbstractItemView* view = slope->view();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(slope->model()->index(2, 0)).center());
@@ -181,7 +100,7 @@ TEST_F(PitTabTest, ClearUnticksBothBoxesAndKeepsEveryText) {
     EXPECT_EQ(QApplication::focusWidget(), Control("Button14")) << "the clear moves no focus";
 
     // With both unticked it changes nothing.
-    const std::string before = Snapshot();
+    const QStringList before = Snapshot();
     QTest::mouseClick(Control("Button14"), Qt::LeftButton);
     EXPECT_EQ(Snapshot(), before);
 }
@@ -192,7 +111,7 @@ TEST_F(PitTabTest, CalculateDoesNothingWhateverTheFieldsHold) {
     TypeInto(Control("Edit42"), "слово");
     TypeInto(Control("ComboBox10"), "Глина");
     QTest::mouseClick(Control("CheckBox7"), Qt::LeftButton);
-    const std::string before = Snapshot();
+    const QStringList before = Snapshot();
     const QString slope = Control<QComboBox>("ComboBox9")->currentText();
 
     QTest::mouseClick(Control("Button13"), Qt::LeftButton);
@@ -232,11 +151,8 @@ TEST_F(PitTabTest, TabVisitsTheControlsInTheFormsOrder) {
                            "Button13", "Button14", "CheckBox7", "Edit41", "Edit42", "Edit43", "Edit44"};
     QTest::mouseClick(Control("Edit36"), Qt::LeftButton);
     for (const char* name : order) {
-        QWidget* focused = QApplication::focusWidget();
-        // An editable list's own line edit holds the focus for it.
-        if (focused && qobject_cast<QComboBox*>(focused->parentWidget())) focused = focused->parentWidget();
-        ASSERT_NE(focused, nullptr);
-        EXPECT_EQ(focused->objectName(), name);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(Focused(), name);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
 }
@@ -271,16 +187,7 @@ TEST_F(PitTabTest, PanelsDragTheWindowFromTheirFreeArea) {
     for (const PressCase& c : kPresses) {
         SCOPED_TRACE(c.surface);
         QWidget* surface = c.surface == QString("TabSheet2") ? tab_ : Control(c.surface);
-        const QPoint start = window_->pos();
-        QTest::mousePress(surface, Qt::LeftButton, {}, c.at);
-        QTest::mouseMove(surface, c.at + QPoint(30, 20));
-        QTest::mouseRelease(surface, Qt::LeftButton, {}, c.at + QPoint(30, 20));
-        if (c.drags)
-            EXPECT_EQ(window_->pos(), start + QPoint(30, 20));
-        else
-            EXPECT_EQ(window_->pos(), start);
-        window_->move(start);
-        QApplication::processEvents();
+        EXPECT_EQ(DragWindowFrom(surface, c.at), c.drags ? QPoint(30, 20) : QPoint(0, 0));
     }
 }
 

@@ -1,64 +1,28 @@
-// The trench tab shown in a window of its own, active, as the main window
-// holds it, with the helpers a person's hands need: typing, clicking,
+// The trench tab's fixture: the tab's hints turned into tooltips, and the
+// helpers a person's hands need here: typing by name, clicking, ticking,
 // picking from a list.
 #pragma once
-
-#include <gtest/gtest.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <memory>
 
 #include "common/Hints.h"
-#include "common/Look.h"
+#include "support/TabFixture.h"
 #include "trench/TrenchTab.h"
-
-// Readable QStrings in failure messages.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace zemras::test {
 
-class TrenchTabTest : public ::testing::Test {
+class TrenchTabTest : public TabFixture<ui::TrenchTab> {
 protected:
+    // The tab's hints as the main window turns them into tooltips.
     void SetUp() override {
-        ui::InstallApplicationLook();  // the program's 11 px face and style
-        window_ = std::make_unique<QWidget>();
-        tab_ = new ui::TrenchTab(window_.get());
-        window_->resize(689, 581);
+        TabFixture::SetUp();
         ui::ApplyHintRule(window_.get());
-        window_->show();
-        QApplication::setActiveWindow(window_.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
-    }
-
-    template <class T = QWidget>
-    T* Control(const QString& name) const {
-        T* control = tab_->findChild<T*>(name);
-        EXPECT_NE(control, nullptr) << name.toStdString();
-        return control;
-    }
-
-    // The text of a field or of a list's edit part.
-    QString Text(const QString& name) const {
-        QWidget* control = Control(name);
-        if (auto* list = qobject_cast<QComboBox*>(control)) return list->currentText();
-        return static_cast<QLineEdit*>(control)->text();
-    }
-
-    // The window's focused control by name; a list's edit part counts as
-    // the list.
-    QString Focused() const {
-        QWidget* focused = window_->focusWidget();
-        if (!focused) return QStringLiteral("(none)");
-        if (auto* list = qobject_cast<QComboBox*>(focused->parentWidget())) return list->objectName();
-        return focused->objectName();
     }
 
     // Click into the field or list, select what it holds and type over it.
@@ -96,25 +60,6 @@ protected:
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
         ASSERT_EQ(list->currentText(), item);
     }
-
-    bool Shown(const QString& name) const { return Control(name)->isVisible(); }
-
-    // Every text and tick on the tab, to show that something changed nothing.
-    QStringList Snapshot() const {
-        QStringList state;
-        for (QLineEdit* field : tab_->findChildren<QLineEdit*>())
-            if (!qobject_cast<QComboBox*>(field->parentWidget())) state << field->objectName() + '=' + field->text();
-        for (QComboBox* list : tab_->findChildren<QComboBox*>())
-            state << list->objectName() + '=' + list->currentText();
-        for (QAbstractButton* box : tab_->findChildren<QAbstractButton*>())
-            if (box->isCheckable()) state << box->objectName() + '=' + (box->isChecked() ? "on" : "off");
-        for (QGroupBox* panel : tab_->findChildren<QGroupBox*>())
-            state << panel->objectName() + '=' + (panel->isVisible() ? "shown" : "hidden");
-        return state;
-    }
-
-    std::unique_ptr<QWidget> window_;
-    ui::TrenchTab* tab_ = nullptr;
 };
 
 }  // namespace zemras::test
