@@ -75,6 +75,8 @@ QImage DecodeJpeg(const QByteArray& data) {
 TForm2::TForm2(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), ui(std::make_unique<::Ui::TForm2>()) {
     ui->setupUi(this);
+    // Shown with the window, right after it is mapped (see setVisible).
+    ui->Image1->hide();
     // Hiding the splash, or the desktop closing it, never ends the program:
     // only the main window does.
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -98,6 +100,15 @@ void TForm2::Timer1Timer() {
     hide();
     RunOnScreenWork();
     if (Form1) ShowCentred(Form1);
+}
+
+void TForm2::setVisible(bool visible) {
+    QWidget::setVisible(visible);
+    // A child shown along with its window makes Qt start the desktop's
+    // accessibility bridge (a session bus connection, some milliseconds)
+    // before the window is mapped; shown after it, it costs the splash
+    // nothing. The picture is still there at the first paint.
+    if (visible) ui->Image1->show();
 }
 
 void TForm2::WhenOnScreen(std::function<void()> work) { onScreen_ = std::move(work); }

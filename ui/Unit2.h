@@ -33,6 +33,8 @@ public:
 
     QTimer* Timer1;
 
+    void setVisible(bool visible) override;
+
 protected:
     bool event(QEvent* event) override;
 
