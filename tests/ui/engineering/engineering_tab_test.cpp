@@ -462,7 +462,10 @@ TEST_F(EngineeringTabTest, FieldsAreNamedForScreenReadersByTheirLabels) {
     for (const auto& [field, labels] : named) {
         QStringList texts;
         for (const char* label : labels) texts << Control<QLabel>(label)->text();
-        EXPECT_EQ(Control(field)->accessibleName(), texts.join(' ')) << field;
+        // Named as on the trench tab: the label's text without its leading "- ".
+        QString expected = texts.join(' ');
+        if (expected.startsWith(QStringLiteral("- "))) expected.remove(0, 2);
+        EXPECT_EQ(Control(field)->accessibleName(), expected) << field;
     }
 }
 
