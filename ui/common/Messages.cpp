@@ -3,18 +3,39 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 
 #include "common/AppTitle.h"
 
 namespace zemras::ui {
+namespace {
+
+// Every box comes up centred on the screen, wherever the main window has
+// been dragged. Its size is settled in QMessageBox::showEvent, before the
+// window is mapped, so it is placed there.
+class ScreenCentredBox : public QMessageBox {
+public:
+    ScreenCentredBox(Icon icon, const QString& title, const QString& text)
+        : QMessageBox(icon, title, text, QMessageBox::NoButton, QApplication::activeWindow()) {
+        setTextFormat(Qt::PlainText);  // a quoted field text such as <b>1</b> is shown as typed
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->geometry();
+            move(area.center() - QPoint(width() / 2, height() / 2));
+        }
+    }
+};
+
+}  // namespace
 
 ModalResult MessageDlgOkCancel(const QString& text, MsgDlgType type) {
     const bool confirmation = type == MsgDlgType::Confirmation;
-    QMessageBox box(confirmation ? QMessageBox::Question : QMessageBox::Information,
-                    confirmation ? QStringLiteral("Confirm") : QStringLiteral("Information"), text,
-                    QMessageBox::NoButton, QApplication::activeWindow());
-    box.setObjectName(QStringLiteral("MessageDlg"));
-    box.setTextFormat(Qt::PlainText);
+    ScreenCentredBox box(confirmation ? QMessageBox::Question : QMessageBox::Information,
+                         confirmation ? QStringLiteral("Confirm") : QStringLiteral("Information"), text);
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     QPushButton* cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
     box.setDefaultButton(ok);
@@ -26,10 +47,7 @@ ModalResult MessageDlgOkCancel(const QString& text, MsgDlgType type) {
 void ShowMessage(const QString& text) { ShowOkBox(ShownLines(text), BoxIcon::None); }
 
 void ShowOkBox(const QString& text, BoxIcon icon) {
-    QMessageBox box(icon == BoxIcon::Stop ? QMessageBox::Critical : QMessageBox::NoIcon, ApplicationTitle(), text,
-                    QMessageBox::NoButton, QApplication::activeWindow());
-    // A quoted field text such as <b>1</b> is shown as typed, never as markup.
-    box.setTextFormat(Qt::PlainText);
+    ScreenCentredBox box(icon == BoxIcon::Stop ? QMessageBox::Critical : QMessageBox::NoIcon, ApplicationTitle(), text);
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);

@@ -11,7 +11,11 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include <QScreen>
+#include <QGuiApplication>
 #include "FrameTestSupport.h"
+#include "support/ModalBox.h"
+#include "common/ShowException.h"
 #include "common/AppTitle.h"
 #include "common/Bind.h"
 #include "common/Hints.h"
@@ -228,6 +232,28 @@ TEST(Look, HintsWaitHalfASecondAndBoxesShowOkFirstCentred) {
     EXPECT_TRUE(style->styleHint(QStyle::SH_MessageBox_CenterButtons));
     InstallApplicationLook();  // a second call keeps the same style
     EXPECT_EQ(QApplication::style(), style);
+}
+
+// Boxes come up centred on the screen, also when the window that opened
+// them has been moved into a corner.
+TEST(Messages, BoxesAreCentredOnTheScreen) {
+    QWidget window;
+    window.setGeometry(0, 0, 200, 100);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    const QPoint screenCentre = QGuiApplication::primaryScreen()->geometry().center();
+    for (const std::function<void()>& open : std::vector<std::function<void()>>{
+             [] { ShowMessage(QStringLiteral("строка 1\n\rстрока 2")); },
+             [] { ShowException(QStringLiteral("Floating point overflow")); },
+             [] { MessageDlgOkCancel(QStringLiteral("Завершить работу с программой?"), MsgDlgType::Information); }}) {
+        QPoint boxCentre;
+        test::AnswerNextModal([&](QWidget* box) {
+            boxCentre = box->geometry().center();
+            PressEscape(box);
+        });
+        open();
+        EXPECT_LE((boxCentre - screenCentre).manhattanLength(), 8);  // over the window it would be far off
+    }
 }
 
 TEST(Messages, EachLineFeedCarriageReturnPairIsOneLineBreak) {
