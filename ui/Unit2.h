@@ -33,6 +33,7 @@ public:
 
     QTimer* Timer1;
 
+    // Shows the picture only once the window itself is mapped.
     void setVisible(bool visible) override;
 
 protected:
