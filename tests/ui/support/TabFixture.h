@@ -21,6 +21,7 @@
 
 // Readable QStrings in failure messages.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QPoint& point, std::ostream* out) { *out << '(' << point.x() << ", " << point.y() << ')'; }
 
 namespace zemras::test {
 
@@ -49,7 +50,7 @@ struct LayoutRow {
 // never narrower.
 inline void ExpectAsInLayout(const QWidget* control, const LayoutRow& row) {
     EXPECT_STREQ(control->metaObject()->className(), row.kind);
-    EXPECT_EQ(control->parentWidget()->objectName(), row.parent);
+    EXPECT_EQ(control->parentWidget()->objectName(), QString::fromUtf8(row.parent));
     EXPECT_EQ(TextOf(control), QString::fromUtf8(row.text));
     const QRect at = control->geometry();
     EXPECT_EQ(at.topLeft(), row.geometry.topLeft());
