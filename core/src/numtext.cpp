@@ -311,16 +311,50 @@ void SetDecimalSeparator(char separator) { g_decimalSeparator = separator; }
 
 char DecimalSeparator() { return g_decimalSeparator; }
 
-Extended StrToFloat(std::string_view text) {
+Extended StrToFloat(std::string_view text) { return StrToFloat(text, g_decimalSeparator); }
+
+Extended StrToFloat(std::string_view text, char separator) {
     NumberSyntax number;
     Extended magnitude = 0.0L;
-    if (!ScanNumber(text, g_decimalSeparator, number) || !ComputeMagnitude(number, magnitude)) {
+    if (!ScanNumber(text, separator, number) || !ComputeMagnitude(number, magnitude)) {
         RejectText(text);
     }
     return number.negative ? -magnitude : magnitude;
 }
 
-std::string FloatToStr(Extended value) {
+std::string FloatToStr(Extended value) { return FloatToStr(value, g_decimalSeparator); }
+
+Extended DecimalToExtended(std::string_view plainDecimal) {
+    // Checked here, so that the C library reads exactly this syntax.
+    std::size_t pos = 0;
+    if (pos < plainDecimal.size() && plainDecimal[pos] == '-') ++pos;
+    std::size_t digits = 0;
+    bool point = false;
+    for (; pos < plainDecimal.size(); ++pos) {
+        const char c = plainDecimal[pos];
+        if (IsDigit(c)) {
+            ++digits;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0 || pos != plainDecimal.size()) {
+        throw EConvertError("'" + std::string(plainDecimal) + "' is not a valid floating point value");
+    }
+    // strtold is correctly rounded; it runs under the C locale, and the
+    // floating-point flags it raises are not the caller's.
+    const std::string text(plainDecimal);
+    std::fenv_t saved;
+    std::feholdexcept(&saved);
+    const Extended value = strtold_l(text.c_str(), nullptr, ClassicLocale());
+    std::fesetenv(&saved);
+    if (std::isinf(value)) throw EOverflow();
+    return value;
+}
+
+std::string FloatToStr(Extended value, char separator) {
     if (value == 0) return "0";
     if (std::isnan(value)) return "NAN";
     if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
@@ -345,7 +379,6 @@ std::string FloatToStr(Extended value) {
     }
     while (digits[count - 1] == '0') --count;
 
-    const char separator = g_decimalSeparator;
     char out[32];
     int length = 0;
     if (value < 0) out[length++] = '-';

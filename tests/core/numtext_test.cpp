@@ -215,6 +215,35 @@ TEST(PointSeparator, ReadsAndWritesThePoint) {
     EXPECT_EQ(FloatToStr(1234567890123456.0L), "1.23456789012346E15");
 }
 
+// Texts that do not come from the window name their separator: the process
+// one is neither read nor changed.
+TEST(ExplicitSeparator, ReadsAndWritesWithTheGivenOne) {
+    SeparatorScope point('.');
+    EXPECT_EQ(StrToFloat("2,5", ','), 2.5L);
+    EXPECT_EQ(StrToFloat("2.5", '.'), 2.5L);
+    ExpectRejected("2,5");
+    EXPECT_EQ(FloatToStr(2.5L, ','), "2,5");
+    EXPECT_EQ(FloatToStr(1.5e-7L, ','), "1,5E-7");
+    EXPECT_EQ(zemras::DecimalSeparator(), '.');
+}
+
+// An exact decimal becomes the extended value nearest it: beyond 2^64 and
+// with more digits than any single reading step keeps.
+TEST(DecimalToExtended, NearestExtendedValue) {
+    using zemras::DecimalToExtended;
+    EXPECT_EQ(DecimalToExtended("64.9"), 64.9L);
+    EXPECT_EQ(DecimalToExtended("-0.5"), -0.5L);
+    EXPECT_EQ(DecimalToExtended("18446744073709551616"), 18446744073709551616.0L);
+    // 2^64 + 1 is a tie between 2^64 and 2^64 + 2: even wins.
+    EXPECT_EQ(DecimalToExtended("18446744073709551617"), 18446744073709551616.0L);
+    EXPECT_EQ(DecimalToExtended("18446744073709551617.000000000000000000001"), 18446744073709551618.0L);
+    EXPECT_EQ(FloatToStr(DecimalToExtended("1234567.123456789012345678901234"), ','), "1234567,12345679");
+    for (const char* bad : {"", "-", ".", "1,5", "1e5", " 1", "1.2.3"}) {
+        EXPECT_THROW(DecimalToExtended(bad), zemras::EConvertError) << bad;
+    }
+    EXPECT_THROW(DecimalToExtended("1" + std::string(5000, '0')), zemras::EOverflow);
+}
+
 // The C library's own locale writes a comma under Russian settings; the
 // conversions do not follow it.
 TEST(PointSeparator, IndependentOfTheCLibraryLocale) {

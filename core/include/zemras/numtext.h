@@ -22,9 +22,20 @@ char DecimalSeparator();
 // is no number under the current separator. No floating-point fault traps
 // inside, and the floating-point environment is left as it was found.
 Extended StrToFloat(std::string_view text);
+// The same under a given separator, for texts that do not come from the
+// window (route documents accept the comma and the point alike).
+Extended StrToFloat(std::string_view text, char separator);
 
 // Number to text: general format, 15 significant digits. Never fails.
 std::string FloatToStr(Extended value);
+std::string FloatToStr(Extended value, char separator);
+
+// The extended value nearest an exact decimal, ties to even. The text is
+// "[-]digits[.digits]" with the point, no exponent, as exact decimal
+// arithmetic writes it (chainage differences, column totals). Raises
+// EOverflow beyond the extended range; an empty or malformed text raises
+// EConvertError.
+Extended DecimalToExtended(std::string_view plainDecimal);
 
 // Stores an extended value as a double, the way every input and every step
 // of a calculation is stored. Raises EOverflow when the double is infinite
