@@ -29,6 +29,13 @@ protected:
     }
 };
 
+void FilterField(QWidget* field, QObject* filter) {
+    field->installEventFilter(filter);
+    // An editable list types into its own line edit.
+    if (auto* list = qobject_cast<QComboBox*>(field); list && list->lineEdit())
+        list->lineEdit()->installEventFilter(filter);
+}
+
 }  // namespace
 
 void InstallKeyFilter(QWidget* root, std::initializer_list<const char*> fieldNames) {
@@ -36,11 +43,10 @@ void InstallKeyFilter(QWidget* root, std::initializer_list<const char*> fieldNam
     for (const char* name : fieldNames) {
         auto* field = root->findChild<QWidget*>(QString::fromLatin1(name));
         if (!field) qFatal("key filter: no field %s", name);
-        field->installEventFilter(filter);
-        // An editable list types into its own line edit.
-        if (auto* list = qobject_cast<QComboBox*>(field); list && list->lineEdit())
-            list->lineEdit()->installEventFilter(filter);
+        FilterField(field, filter);
     }
 }
+
+void InstallKeyFilter(QWidget* field) { FilterField(field, new KeyFilterObject(field)); }
 
 }  // namespace zemras::ui

@@ -11,4 +11,7 @@ namespace zemras::ui {
 // passes. Pasted text and text the program sets are not filtered.
 void InstallKeyFilter(QWidget* root, std::initializer_list<const char*> fieldNames);
 
+// The same filter on one field made at run time (a table cell's editor).
+void InstallKeyFilter(QWidget* field);
+
 }  // namespace zemras::ui
