@@ -1,0 +1,29 @@
+# What the package installs beside the programs: their manual pages in
+# English and Russian, the AppStream metainfo and the large icon. Pages and
+# metainfo carry the version, so they are configured from templates. Included
+# after every program, so a page comes with its program only.
+include(GNUInstallDirs)
+
+set(ZEMRAS_MAN_PAGES zemras)
+set(ZEMRAS_METAINFO_BINARIES "<binary>zemras</binary>")
+if(TARGET zemras-route)
+  list(APPEND ZEMRAS_MAN_PAGES zemras-route)
+  string(APPEND ZEMRAS_METAINFO_BINARIES "\n    <binary>zemras-route</binary>")
+endif()
+
+foreach(page IN LISTS ZEMRAS_MAN_PAGES)
+  foreach(lang IN ITEMS "" "ru/")
+    configure_file(${PROJECT_SOURCE_DIR}/man/${lang}${page}.1.in
+                   ${PROJECT_BINARY_DIR}/man/${lang}${page}.1 @ONLY)
+    install(FILES ${PROJECT_BINARY_DIR}/man/${lang}${page}.1
+            DESTINATION ${CMAKE_INSTALL_MANDIR}/${lang}man1)
+  endforeach()
+endforeach()
+
+set(ZEMRAS_METAINFO io.github.zemras.Zemras.metainfo.xml)
+configure_file(${PROJECT_SOURCE_DIR}/resources/${ZEMRAS_METAINFO}.in
+               ${PROJECT_BINARY_DIR}/${ZEMRAS_METAINFO} @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/${ZEMRAS_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+install(FILES ${PROJECT_SOURCE_DIR}/resources/zemras-256.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps RENAME zemras.png)
