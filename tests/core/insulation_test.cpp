@@ -30,6 +30,9 @@ const InsulationCase kInsulationCases[] = {
     {"Pipe57", 57, 40, 1, 1, {"0,17898", "0,2512", "0,2512", "0,43018"}},
     // The extended 3.14 shows in the insulation volume: a double 3.14 gives 9,42.
     {"Pipe219", 219, 60, 25, 4, {"17,1915", "9,41999999999999", "37,68", "26,6115"}},
+    // The surfaces are grouped (3.14*D)*L: 3.14*(D*L) would show 19,625628
+    // and 29,438442 for the two volumes.
+    {"Pipe1040", 1040, 11, 284.1, 1.5, {"927,75696", "19,6256280000001", "29,4384420000002", "947,382588"}},
     {"NoThickness", 100, 0, 10, 1.5, {"3,14", "0", "0", "3,14"}},
     {"AllZero", 0, 0, 0, 0, {"0", "0", "0", "0"}},
     {"AllZeroAnyCoefficient", 0, 0, 0, 70, {"0", "0", "0", "0"}},

@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <locale.h>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "exact_reading.h"
 #include "zemras/errors.h"
 #include "zemras/numtext.h"
 
@@ -57,6 +57,28 @@ void ExpectRejected(const std::string& text) {
     }
 }
 
+// StrToFloat accepts exactly the texts the exact reading accepts within the
+// extended range, and reads them within the tolerance of the scaling.
+void ExpectTheExactReading(const std::string& text) {
+    const std::string shown = text.size() <= 80 ? text : text.substr(0, 40) + "..." + text.substr(text.size() - 20);
+    const exact::Reading reference = exact::Read(text, zemras::DecimalSeparator());
+    const std::uint64_t tolerance = exact::Tolerance(reference);
+    try {
+        const Extended value = StrToFloat(text);
+        ASSERT_FALSE(reference.rejected) << "accepted: " << shown;
+        ASSERT_TRUE(exact::IsFinite(value)) << shown;
+        const exact::Binary parts = exact::PartsOf(value);
+        EXPECT_EQ(parts.negative, reference.value.negative) << shown;
+        EXPECT_LE(exact::UlpsApart(parts, reference.value), tolerance) << shown;
+    } catch (const zemras::EConvertError& error) {
+        EXPECT_EQ(error.Message(), RejectionMessage(text));
+        // Rejected for its syntax or an overflow, or within the tolerance of one.
+        EXPECT_TRUE(reference.rejected || reference.beyondRange ||
+                    exact::UlpsApart(exact::LargestFinite(), reference.value) <= tolerance)
+            << "rejected: " << shown;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Texts the user may leave in a field, under the Russian decimal comma.
 
@@ -64,6 +86,9 @@ struct Reading {
     const char* text;
     Extended value;
 };
+
+// An exact value written as a decimal with the point.
+Extended Exact(const char* decimal) { return zemras::DecimalToExtended(decimal); }
 
 class StrToFloatUnderComma : public ::testing::TestWithParam<Reading> {
 protected:
@@ -85,7 +110,15 @@ INSTANTIATE_TEST_SUITE_P(Table, StrToFloatUnderComma,
                                            Reading{"1,5e-2", 0.015L}, Reading{"1E", 1}, Reading{"1E+", 1},
                                            Reading{"1e-", 1}, Reading{",E5", 0}, Reading{"1e0500", 1e500L},
                                            Reading{"91,3585", 91.3585L}, Reading{"-0", -0.0L},
-                                           Reading{"   1,08", 1.08L}, Reading{"1E-4932", 1e-4932L}));
+                                           Reading{"   1,08", 1.08L}, Reading{"1E-4932", 1e-4932L},
+                                           // 20 significant digits at the top of the exact
+                                           // accumulator: 2^64 - 1, 2^64, 2^64 + 3 (a tie, to
+                                           // even) and 2^64 scaled down.
+                                           Reading{"18446744073709551615", Exact("18446744073709551615")},
+                                           Reading{"18446744073709551616", Exact("18446744073709551616")},
+                                           Reading{"18446744073709551619", Exact("18446744073709551620")},
+                                           Reading{"1844674407370955161,6", Exact("1844674407370955161.6")},
+                                           Reading{"18446744073709551609", Exact("18446744073709551609")}));
 
 class StrToFloatRejectsUnderComma : public ::testing::TestWithParam<const char*> {
 protected:
@@ -369,34 +402,33 @@ TEST(FloatToStrProperty, TextIsReadBackUnderEitherSeparator) {
     }
 }
 
-// Well-formed numbers of all sizes read as the C library reads them, which
-// rounds correctly, to within the last bit of the extended value.
-TEST(StrToFloatProperty, AgreesWithCorrectRoundingToTheLastBit) {
+// Well-formed numbers of all sizes read as the slow exact reading does: the
+// same texts accepted, and the value within one unit of the last bit where
+// one scaling by an exact power of ten suffices, within two where a net
+// exponent below -4932 divides in more steps.
+TEST(StrToFloatProperty, AgreesWithTheExactReading) {
     SeparatorScope comma(',');
-    const locale_t classic = newlocale(LC_ALL_MASK, "C", locale_t{});
     constexpr std::uint64_t kFixedStart = 20240611ULL;
     std::mt19937_64 random(kFixedStart);
     for (int i = 0; i < 20000; ++i) {
+        // Mostly up to 40 digits, so that the accumulator goes past 2^64;
+        // now and then a long run of zeros behind them.
         std::string digits;
-        // Up to 19 digits: the accumulator is exact, so only the scaling rounds.
-        for (int n = 1 + static_cast<int>(random() % 19); n > 0; --n) digits += static_cast<char>('0' + random() % 10);
+        for (int n = 1 + static_cast<int>(random() % 40); n > 0; --n) digits += static_cast<char>('0' + random() % 10);
+        if (i % 16 == 0) digits += std::string(random() % 4900, '0');
         const std::size_t point = random() % (digits.size() + 1);
-        const int exponent = static_cast<int>(random() % 9800) - 4900;
-        const std::string tail = "e" + std::to_string(exponent);
-        const std::string ours = digits.substr(0, point) + "," + digits.substr(point) + tail;
-        const std::string theirs = digits.substr(0, point) + "." + digits.substr(point) + tail;
-
-        const Extended expected = strtold_l(theirs.c_str(), nullptr, classic);
-        if (std::isinf(expected)) {
-            ExpectRejected(ours);
-            continue;
+        const std::string mantissa = digits.substr(0, point) + "," + digits.substr(point);
+        const std::string text = i % 8 == 1 ? mantissa : mantissa + "e" + std::to_string(static_cast<int>(random() % 9999) - 4999);
+        ExpectTheExactReading(text);
+        // Without an exponent and with an exact accumulator the reading is
+        // the correctly rounded decimal.
+        if (i % 8 == 1 && digits.size() <= 19) {
+            const std::string decimal = digits.substr(0, point) + "." + digits.substr(point) + "0";
+            EXPECT_EQ(exact::UlpsApart(exact::PartsOf(Exact(decimal.c_str())), exact::Read(text, ',').value), 0u)
+                << text;
         }
-        const Extended value = StrToFloat(ours);
-        if (std::fabs(expected) < LDBL_MIN) continue;  // the last bits of a subnormal may differ
-        const Extended lastBit = std::nextafter(std::fabs(expected), HUGE_VALL) - std::fabs(expected);
-        ASSERT_LE(std::fabs(value - expected), lastBit) << ours;
+        if (HasFailure()) return;
     }
-    freelocale(classic);
 }
 
 // ---------------------------------------------------------------------------
@@ -414,6 +446,8 @@ TEST(StrToFloatBadInput, ReturnsANumberOrQuotesTheText) {
     // beyond the 19th, and the scaling brings the value back.
     EXPECT_NEAR(StrToFloat("1" + std::string(4000, '0') + "e-4000"), 1, 1e-15);
     EXPECT_EQ(StrToFloat("0," + std::string(4000, '0') + "1e4001"), 1);
+    // A long accumulator and a very negative exponent: far from zero.
+    EXPECT_EQ(FloatToStr(StrToFloat("1" + std::string(4931, '0') + "e-4999")), "1E-68");
 
     const std::string withNul("1\0" "5", 3);
     ExpectRejected(withNul);
@@ -462,6 +496,21 @@ INSTANTIATE_TEST_SUITE_P(
         // Ё, ё and the neighbours of each range pass.
         KeyCase{U'Ё', false}, KeyCase{U'ё', false}, KeyCase{U'\u040F', false}, KeyCase{U'\u0450', false},
         KeyCase{U'@', false}, KeyCase{U'[', false}, KeyCase{U'`', false}, KeyCase{U'{', false},
+        // Every character of Windows-1251 codes 128 to 191, in code order (152
+        // has none): the letters і, ў, ђ, є, ї, ј, љ, њ, ћ, ќ, џ and the rest pass.
+        KeyCase{U'\u0402', false}, KeyCase{U'\u0403', false}, KeyCase{U'\u201A', false}, KeyCase{U'\u0453', false}, KeyCase{U'\u201E', false},
+        KeyCase{U'\u2026', false}, KeyCase{U'\u2020', false}, KeyCase{U'\u2021', false}, KeyCase{U'\u20AC', false}, KeyCase{U'\u2030', false},
+        KeyCase{U'\u0409', false}, KeyCase{U'\u2039', false}, KeyCase{U'\u040A', false}, KeyCase{U'\u040C', false}, KeyCase{U'\u040B', false},
+        KeyCase{U'\u040F', false}, KeyCase{U'\u0452', false}, KeyCase{U'\u2018', false}, KeyCase{U'\u2019', false}, KeyCase{U'\u201C', false},
+        KeyCase{U'\u201D', false}, KeyCase{U'\u2022', false}, KeyCase{U'\u2013', false}, KeyCase{U'\u2014', false}, KeyCase{U'\u2122', false},
+        KeyCase{U'\u0459', false}, KeyCase{U'\u203A', false}, KeyCase{U'\u045A', false}, KeyCase{U'\u045C', false}, KeyCase{U'\u045B', false},
+        KeyCase{U'\u045F', false}, KeyCase{U'\u00A0', false}, KeyCase{U'\u040E', false}, KeyCase{U'\u045E', false}, KeyCase{U'\u0408', false},
+        KeyCase{U'\u00A4', false}, KeyCase{U'\u0490', false}, KeyCase{U'\u00A6', false}, KeyCase{U'\u00A7', false}, KeyCase{U'\u0401', false},
+        KeyCase{U'\u00A9', false}, KeyCase{U'\u0404', false}, KeyCase{U'\u00AB', false}, KeyCase{U'\u00AC', false}, KeyCase{U'\u00AD', false},
+        KeyCase{U'\u00AE', false}, KeyCase{U'\u0407', false}, KeyCase{U'\u00B0', false}, KeyCase{U'\u00B1', false}, KeyCase{U'\u0406', false},
+        KeyCase{U'\u0456', false}, KeyCase{U'\u0491', false}, KeyCase{U'\u00B5', false}, KeyCase{U'\u00B6', false}, KeyCase{U'\u00B7', false},
+        KeyCase{U'\u0451', false}, KeyCase{U'\u2116', false}, KeyCase{U'\u0454', false}, KeyCase{U'\u00BB', false}, KeyCase{U'\u0458', false},
+        KeyCase{U'\u0405', false}, KeyCase{U'\u0455', false}, KeyCase{U'\u0457', false},
         // Digits, punctuation, signs and the blank.
         KeyCase{U'0', false}, KeyCase{U'9', false}, KeyCase{U',', false}, KeyCase{U'.', false},
         KeyCase{U'+', false}, KeyCase{U'-', false}, KeyCase{U' ', false}, KeyCase{U'№', false},

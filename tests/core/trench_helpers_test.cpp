@@ -62,7 +62,8 @@ TEST(BucketTableTest, RowsByPosition) {
     const struct {
         int position;
         const char *width, *depth, *radius;
-    } cases[] = {{0, "0,8", "2,2", "2,7"}, {1, "0,8", "4-5", "6-6,5"}, {5, "1,4", "7,3", "8"}};
+    } cases[] = {{0, "0,8", "2,2", "2,7"},  {1, "0,8", "4-5", "6-6,5"}, {2, "0,92", "4,2", "6,6"},
+                 {3, "0,97", "5,8", "8,5"}, {4, "1,05", "5,6", "8,1"},  {5, "1,4", "7,3", "8"}};
     for (const auto& c : cases) {
         const zemras::BucketRow* row = zemras::LookupBucket(c.position);
         ASSERT_NE(row, nullptr) << c.position;
@@ -104,21 +105,20 @@ TEST(SlopeTableTest, ListItemsInOrder) {
     EXPECT_EQ(ItemsOf(zemras::SlopeTable, &zemras::SlopeRow::SoilType), expected);
 }
 
+// Every cell: the "0" of vertical walls is a value like any other.
 TEST(SlopeTableTest, SlopeByBandAndPosition) {
     const struct {
-        DepthBand band;
         int position;
-        const char* slope;
+        const char* slopes[3];  // "до 1,5", "от 1,5 до 3", "от 3 до 5"
     } cases[] = {
-        {DepthBand::UpTo1_5, 4, "0"},       // vertical walls are a value too
-        {DepthBand::From3To5, 0, "1,25"},
-        {DepthBand::From1_5To3, 6, "0,57"},
-        {DepthBand::UpTo1_5, 0, "0,67"},
-        {DepthBand::From3To5, 7, "0,65"},
+        {0, {"0,67", "1", "1,25"}}, {1, {"0,5", "1", "1"}},     {2, {"0,25", "0,67", "0,85"}},
+        {3, {"0", "0,5", "0,75"}},  {4, {"0", "0,25", "0,5"}},  {5, {"0", "0,5", "0,5"}},
+        {6, {"0,25", "0,57", "0,75"}}, {7, {"0,2", "0,5", "0,65"}},
     };
     for (const auto& c : cases)
-        EXPECT_STREQ(zemras::LookupSlope(c.band, c.position), c.slope)
-            << "band " << static_cast<int>(c.band) << ", position " << c.position;
+        for (DepthBand band : {DepthBand::UpTo1_5, DepthBand::From1_5To3, DepthBand::From3To5})
+            EXPECT_STREQ(zemras::LookupSlope(band, c.position), c.slopes[static_cast<int>(band)])
+                << "band " << static_cast<int>(band) << ", position " << c.position;
 }
 
 TEST(SlopeTableTest, NoRowOutsideTheTable) {
