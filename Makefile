@@ -1,5 +1,5 @@
 # The two commands of the README. Each one does all the set-up it needs.
-.PHONY: run test deps build bench clean
+.PHONY: run test deps build bench package clean
 
 JOBS ?= $(shell nproc)
 
@@ -26,6 +26,10 @@ test: deps
 
 bench: build
 	bash bench/run
+
+# The Debian package, from a clean copy of the tree, into build/package/.
+package: deps
+	JOBS=$(JOBS) bash scripts/build-package build/package
 
 clean:
 	rm -rf build
