@@ -1,0 +1,182 @@
+// The sum is a fixed-point integer of 666 decimal digits in base-10^9 limbs,
+// 342 of them after the point: the finest digit FloatToStr writes for a
+// double is that of 4,94065645841247E-324 at 10^-338, and the coarsest, at
+// 10^308, leaves ten digits of headroom below the admitted 10^318 and more
+// above it, far beyond any count of rows. Negative sums are ten's
+// complements modulo 10^666, so adding and subtracting are the same carry
+// loops whatever the signs, and every operation is exact.
+#include "zemras/route_decimal.h"
+
+#include "zemras/errors.h"
+#include "zemras/numtext.h"
+
+namespace zemras {
+namespace {
+
+constexpr std::uint32_t kBase = 1000000000;
+constexpr int kFractionDigits = 342;
+constexpr int kLowestPower = -kFractionDigits;
+constexpr int kHighestPower = 318;
+constexpr std::uint32_t kPow10[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+[[noreturn]] void Reject(std::string_view text) {
+    throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+void DecimalSum::Add(std::string_view shownText, char separator) { Apply(shownText, separator, false); }
+
+void DecimalSum::Subtract(std::string_view shownText, char separator) { Apply(shownText, separator, true); }
+
+void DecimalSum::Apply(std::string_view text, char separator, bool subtract) {
+    std::size_t pos = 0;
+    const std::size_t size = text.size();
+    bool negative = false;
+    if (pos < size && text[pos] == '-') {
+        negative = true;
+        ++pos;
+    }
+    const std::size_t integerStart = pos;
+    while (pos < size && IsDigit(text[pos])) ++pos;
+    const std::size_t integerEnd = pos;
+    std::size_t fractionStart = pos, fractionEnd = pos;
+    if (pos < size && text[pos] == separator) {
+        fractionStart = ++pos;
+        while (pos < size && IsDigit(text[pos])) ++pos;
+        fractionEnd = pos;
+    }
+    if (integerEnd == integerStart && fractionEnd == fractionStart) Reject(text);
+    int exponent = 0;
+    if (pos < size && (text[pos] == 'E' || text[pos] == 'e')) {
+        ++pos;
+        bool negativeExponent = false;
+        if (pos < size && text[pos] == '-') {
+            negativeExponent = true;
+            ++pos;
+        }
+        const std::size_t exponentStart = pos;
+        for (; pos < size && IsDigit(text[pos]); ++pos) {
+            if (exponent > 100000) Reject(text);
+            exponent = exponent * 10 + (text[pos] - '0');
+        }
+        if (pos == exponentStart) Reject(text);
+        if (negativeExponent) exponent = -exponent;
+    }
+    if (pos != size) Reject(text);
+
+    // The digits, last first, each into its limb of a temporary addend that
+    // spans only the limbs they touch.
+    std::array<std::uint32_t, kLimbs> addend{};
+    int lowLimb = kLimbs, highLimb = -1;
+    int power = exponent - static_cast<int>(fractionEnd - fractionStart);
+    auto place = [&](char digitChar) {
+        const std::uint32_t digit = static_cast<std::uint32_t>(digitChar - '0');
+        if (digit != 0) {
+            if (power < kLowestPower || power > kHighestPower) Reject(text);
+            const int index = power + kFractionDigits;
+            const int limb = index / 9;
+            addend[static_cast<std::size_t>(limb)] += digit * kPow10[index % 9];
+            if (limb < lowLimb) lowLimb = limb;
+            if (limb > highLimb) highLimb = limb;
+        }
+        ++power;
+    };
+    for (std::size_t k = fractionEnd; k > fractionStart; --k) place(text[k - 1]);
+    for (std::size_t k = integerEnd; k > integerStart; --k) place(text[k - 1]);
+    if (highLimb < 0) return;  // zero
+
+    const bool down = negative != subtract;
+    std::uint32_t carry = 0;
+    for (int i = lowLimb; i < kLimbs && (i <= highLimb || carry != 0); ++i) {
+        std::uint32_t& limb = limbs_[static_cast<std::size_t>(i)];
+        const std::uint32_t amount = addend[static_cast<std::size_t>(i)] + carry;
+        if (down) {
+            carry = limb < amount ? 1 : 0;
+            limb = carry ? limb + kBase - amount : limb - amount;
+        } else {
+            limb += amount;
+            carry = limb >= kBase ? 1 : 0;
+            if (carry) limb -= kBase;
+        }
+    }
+}
+
+void DecimalSum::Add(const DecimalSum& other) {
+    std::uint32_t carry = 0;
+    for (std::size_t i = 0; i < kLimbs; ++i) {
+        limbs_[i] += other.limbs_[i] + carry;
+        carry = limbs_[i] >= kBase ? 1 : 0;
+        if (carry) limbs_[i] -= kBase;
+    }
+}
+
+void DecimalSum::Subtract(const DecimalSum& other) {
+    std::uint32_t borrow = 0;
+    for (std::size_t i = 0; i < kLimbs; ++i) {
+        const std::uint32_t amount = other.limbs_[i] + borrow;
+        borrow = limbs_[i] < amount ? 1 : 0;
+        limbs_[i] = borrow ? limbs_[i] + kBase - amount : limbs_[i] - amount;
+    }
+}
+
+bool DecimalSum::IsZero() const {
+    for (std::uint32_t limb : limbs_) {
+        if (limb != 0) return false;
+    }
+    return true;
+}
+
+std::string DecimalSum::PlainText() const {
+    // A ten's complement is negative when its top digit is 5 or more.
+    const bool negative = limbs_[kLimbs - 1] >= kBase / 2;
+    DecimalSum magnitude;
+    if (negative) {
+        magnitude.Subtract(*this);
+    } else {
+        magnitude = *this;
+    }
+    const auto& limbs = magnitude.limbs_;
+
+    std::string text;
+    if (negative) text += '-';
+    auto appendLimb = [&text](std::uint32_t limb, bool padded) {
+        char digits[9];
+        int count = 0;
+        do {
+            digits[count++] = static_cast<char>('0' + limb % 10);
+            limb /= 10;
+        } while (limb != 0);
+        if (padded) {
+            while (count < 9) digits[count++] = '0';
+        }
+        while (count > 0) text += digits[--count];
+    };
+
+    int top = kLimbs - 1;
+    while (top >= kFractionLimbs && limbs[static_cast<std::size_t>(top)] == 0) --top;
+    if (top < kFractionLimbs) {
+        text += '0';
+    } else {
+        appendLimb(limbs[static_cast<std::size_t>(top)], false);
+        for (int i = top - 1; i >= kFractionLimbs; --i) appendLimb(limbs[static_cast<std::size_t>(i)], true);
+    }
+
+    int bottom = 0;
+    while (bottom < kFractionLimbs && limbs[static_cast<std::size_t>(bottom)] == 0) ++bottom;
+    if (bottom < kFractionLimbs) {
+        text += '.';
+        for (int i = kFractionLimbs - 1; i >= bottom; --i) appendLimb(limbs[static_cast<std::size_t>(i)], true);
+        while (text.back() == '0') text.pop_back();
+    }
+    if (text == "-0") text = "0";
+    return text;
+}
+
+std::string TotalText(const DecimalSum& sum, char separator) {
+    return FloatToStr(DecimalToExtended(sum.PlainText()), separator);
+}
+
+}  // namespace zemras
