@@ -121,8 +121,7 @@ done
 # AppStream metainfo: valid without a single remark, for this version,
 # launching an installed desktop entry.
 for metainfo in $(grep '^/usr/share/metainfo/.*\.xml$' "$E2E_TMP/files"); do
-  report="$(appstreamcli validate --no-net "$metainfo" 2>&1)" || e2e_fail "appstreamcli validate $metainfo: $report"
-  ! grep -Eq '^[EWI]: ' <<<"$report" || e2e_fail "appstreamcli validate $metainfo: $report"
+  report="$(appstreamcli validate --no-net --strict "$metainfo" 2>&1)" || e2e_fail "appstreamcli validate $metainfo: $report"
   grep -q "<release version=\"$version\"" "$metainfo" || e2e_fail "$metainfo has no release $version"
   launchable="$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "$metainfo")"
   has_file "/usr/share/applications/$launchable" || e2e_fail "$metainfo launches \"$launchable\", not installed"
