@@ -131,6 +131,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<::Ui:
     ui->PageControl1->addTab(new PitTab, QStringLiteral("КОТЛОВАН"));
     ui->PageControl1->addTab(new EngineeringTab, QStringLiteral("ИНЖЕНЕРНЫЕ КОММУНИКАЦИИ"));
     ui->PageControl1->setCurrentIndex(0);
+    // Every page in the window's colour, as the panels on it that paint
+    // their own background.
+    for (int i = 0; i < ui->PageControl1->count(); ++i) ui->PageControl1->widget(i)->setAutoFillBackground(true);
 
     ui->N6->setIcon(MenuPortrait());
 

@@ -85,6 +85,36 @@ show_panel depth in_inputs 64 82 177 17  # CheckBox2
 show_panel width in_inputs 64 122 209 17 # CheckBox1
 show_panel slope in_inputs 158 162 145 17 # CheckBox3
 show_panel wells in_inputs 8 488 257 17  # CheckBox8
+
+# --- Stacked helper panels: with two, three or four open, the auxiliary
+# panel GroupBox3 (408, 8, 281x329 on the page) looks exactly as with the top
+# one alone. The caret and the pointer stay outside it.
+CHECKBOX2=(in_inputs 64 82 177 17) CHECKBOX1=(in_inputs 64 122 209 17)
+CHECKBOX3=(in_inputs 158 162 145 17) CHECKBOX8=(in_inputs 8 488 257 17)
+shot_auxiliary() { # NAME: the auxiliary panel alone
+  e2e_client_origin
+  sleep 0.3
+  import -window root -crop "281x329+$((CLIENT_X + PAGE_X + 408))+$((CLIENT_Y + PAGE_Y + 8))" +repage \
+    "$ZEMRAS_ARTIFACTS/$1.png"
+}
+stacked() { # NAME CHECKBOX-ARRAY...: the last named panel lies on top
+  local name="$1" box
+  shift
+  for box in "$@"; do eval "e2e_click \"\${$box[@]}\""; done
+  shot_auxiliary "trench-stacked-$name"
+  for box in "${@:1:$#-1}"; do eval "e2e_click \"\${$box[@]}\""; done
+  shot_auxiliary "trench-stacked-$name-top-alone"
+  eval "e2e_click \"\${${!#}[@]}\""
+  local differing
+  differing="$(compare -metric AE "$ZEMRAS_ARTIFACTS/trench-stacked-$name.png" \
+    "$ZEMRAS_ARTIFACTS/trench-stacked-$name-top-alone.png" null: 2>&1)" || true
+  [ "$differing" = 0 ] || e2e_fail "stacked panels $name: $differing pixels differ from the top panel alone"
+}
+stacked depth-width CHECKBOX2 CHECKBOX1
+stacked depth-wells CHECKBOX2 CHECKBOX8
+stacked depth-width-slope CHECKBOX2 CHECKBOX1 CHECKBOX3
+stacked all CHECKBOX2 CHECKBOX1 CHECKBOX3 CHECKBOX8
+
 e2e_click in_inputs 8 508 257 17             # CheckBox6: the topsoil field
 e2e_shot trench-topsoil
 

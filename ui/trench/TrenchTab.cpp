@@ -139,6 +139,9 @@ TrenchTab::TrenchTab(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
                             "Edit20", "Edit21", "Edit22", "Edit29", "Edit30", "Edit31", "Edit32", "Edit33",
                             "Edit34", "Edit35", "Edit5",  "Edit6",  "Edit15"});
     InstallWindowDrag(this, {"GroupBox1", "GroupBox2", "GroupBox3", "GroupBox4", "GroupBox5", "GroupBox6"});
+    // The helper panels lie one over another: each paints its own background,
+    // so that the later one hides the earlier ones.
+    for (QWidget* panel : {ui->GroupBox4, ui->GroupBox5, ui->GroupBox6, ui->GroupBox16}) panel->setAutoFillBackground(true);
 
     // Last, so that building the initial state runs no handler.
     BindHandlers();

@@ -1,6 +1,9 @@
 // The trench tab's helper panels: average depth, bottom width, slope and
 // wells, on real widgets driven by mouse and keyboard.
 #include <QLabel>
+#include <QImage>
+#include <QScreen>
+#include <bit>
 #include <QMessageBox>
 
 #include "TrenchTabFixture.h"
@@ -295,6 +298,43 @@ TEST_F(TrenchPanelTest, LaterPanelsLieOnTopAndHidingOneUncoversTheNext) {
         EXPECT_EQ(PanelOnTop(auxiliary), panels[i - 1]) << boxes[i];
     }
     EXPECT_EQ(Text("Edit5"), "3");
+}
+
+// What the auxiliary panel looks like, with the focus outside it (no caret
+// blinks in the picture): as the screen shows it, and as it is painted at
+// double density.
+QList<QImage> Pictures(QWidget* auxiliary, QWidget* focusElsewhere) {
+    focusElsewhere->setFocus();
+    QWidget* window = auxiliary->window();
+    QApplication::processEvents();
+    window->repaint();  // what is pending reaches the screen now
+    const QRect area(auxiliary->mapTo(window, QPoint(0, 0)), auxiliary->size());
+    QImage doubled(auxiliary->size() * 2, QImage::Format_ARGB32_Premultiplied);
+    doubled.setDevicePixelRatio(2);
+    doubled.fill(Qt::magenta);
+    auxiliary->render(&doubled);
+    return {window->screen()->grabWindow(window->winId(), area.x(), area.y(), area.width(), area.height()).toImage(),
+            doubled};
+}
+
+// A panel on top hides everything beneath it: with two, three or four panels
+// open the auxiliary panel looks exactly as with the top one alone.
+TEST_F(TrenchPanelTest, ThePanelOnTopIsAllThatIsSeen) {
+    const char* boxes[] = {"CheckBox2", "CheckBox1", "CheckBox3", "CheckBox8"};
+    QWidget* auxiliary = Control("GroupBox3");
+    QWidget* elsewhere = Control("Edit1");
+    for (int open = 0; open < 16; ++open) {
+        if (std::popcount(unsigned(open)) < 2) continue;
+        const int top = std::bit_width(unsigned(open)) - 1;
+        SCOPED_TRACE(::testing::Message() << "open panels " << open << ", top " << boxes[top]);
+        for (int i = 0; i < 4; ++i) Tick(boxes[i], open & (1 << i));
+        const QList<QImage> stacked = Pictures(auxiliary, elsewhere);
+        for (int i = 0; i < top; ++i) Tick(boxes[i], false);
+        const QList<QImage> alone = Pictures(auxiliary, elsewhere);
+        EXPECT_TRUE(alone[0] == stacked[0]) << "on the screen";
+        EXPECT_TRUE(alone[1] == stacked[1]) << "at double density";
+        Tick(boxes[top], false);
+    }
 }
 
 // ---- Key filter ----
