@@ -49,8 +49,7 @@ public:
         const std::size_t whole = static_cast<std::size_t>(index / 32);
         for (std::size_t k = 0; k < whole && k < limbs_.size(); ++k)
             if (limbs_[k] != 0) return true;
-        if (whole < limbs_.size() && index % 32 != 0)
-            return (limbs_[whole] & ((1u << (index % 32)) - 1)) != 0;
+        if (whole < limbs_.size() && index % 32 != 0) return (limbs_[whole] & ((1u << (index % 32)) - 1)) != 0;
         return false;
     }
 
@@ -96,7 +95,8 @@ public:
         for (std::size_t i = 0; i < limbs_.size(); ++i) {
             std::uint64_t carry = 0;
             for (std::size_t j = 0; j < other.limbs_.size(); ++j) {
-                const std::uint64_t t = static_cast<std::uint64_t>(limbs_[i]) * other.limbs_[j] + out.limbs_[i + j] + carry;
+                const std::uint64_t t =
+                    static_cast<std::uint64_t>(limbs_[i]) * other.limbs_[j] + out.limbs_[i + j] + carry;
                 out.limbs_[i + j] = static_cast<std::uint32_t>(t);
                 carry = t >> 32;
             }
@@ -111,7 +111,8 @@ public:
         const std::size_t size = std::max(limbs_.size(), other.limbs_.size());
         std::uint64_t carry = 0;
         for (std::size_t k = 0; k < size; ++k) {
-            const std::uint64_t t = carry + (k < limbs_.size() ? limbs_[k] : 0) + (k < other.limbs_.size() ? other.limbs_[k] : 0);
+            const std::uint64_t t =
+                carry + (k < limbs_.size() ? limbs_[k] : 0) + (k < other.limbs_.size() ? other.limbs_[k] : 0);
             out.limbs_.push_back(static_cast<std::uint32_t>(t));
             carry = t >> 32;
         }
@@ -119,19 +120,23 @@ public:
         return out;
     }
 
-    // this - other, for other <= this.
-    Natural Minus(const Natural& other) const {
-        Natural out = *this;
-        std::int64_t borrow = 0;
-        for (std::size_t k = 0; k < out.limbs_.size(); ++k) {
-            std::int64_t t = static_cast<std::int64_t>(out.limbs_[k]) - borrow -
-                             (k < other.limbs_.size() ? static_cast<std::int64_t>(other.limbs_[k]) : 0);
-            borrow = t < 0 ? 1 : 0;
-            if (t < 0) t += std::int64_t{1} << 32;
-            out.limbs_[k] = static_cast<std::uint32_t>(t);
+    // this -= other, for other <= this.
+    void Subtract(const Natural& other) {
+        std::uint32_t borrow = 0;
+        for (std::size_t k = 0; k < limbs_.size(); ++k) {
+            const std::uint64_t take =
+                static_cast<std::uint64_t>(k < other.limbs_.size() ? other.limbs_[k] : 0) + borrow;
+            if (take == 0 && k >= other.limbs_.size()) break;
+            borrow = limbs_[k] < take ? 1 : 0;
+            limbs_[k] = static_cast<std::uint32_t>(limbs_[k] - take);
         }
-        out.Trim();
-        return out;
+        Trim();
+    }
+
+    void Halve() {
+        for (std::size_t k = 0; k < limbs_.size(); ++k)
+            limbs_[k] = limbs_[k] >> 1 | (k + 1 < limbs_.size() ? limbs_[k + 1] << 31 : 0);
+        Trim();
     }
 
     friend int Compare(const Natural& a, const Natural& b) {
@@ -193,6 +198,29 @@ Binary Round(const Natural& whole, std::int64_t exponent, bool sticky, std::int6
     return out;
 }
 
+// The integer high:low (two 64-bit words) x 2^exponent rounded to 64 bits,
+// to nearest with ties to even.
+void RoundWords(std::uint64_t high, std::uint64_t low, std::int64_t exponent, Binary& out) {
+    int shift = 0;
+    while (shift < 64 && (high >> shift) != 0) ++shift;
+    if (shift == 0) {
+        out.significand = low;
+        out.exponent = low == 0 ? 0 : exponent;
+        return;
+    }
+    std::uint64_t kept = high << (64 - shift) | low >> shift;
+    const std::uint64_t dropped = low & ((std::uint64_t{1} << shift) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    if (dropped > half || (dropped == half && (kept & 1) != 0)) {
+        if (++kept == 0) {
+            kept = std::uint64_t{1} << 63;
+            ++shift;
+        }
+    }
+    out.significand = kept;
+    out.exponent = exponent + shift;
+}
+
 Natural WholeOf(const Binary& value, std::int64_t exponent) {
     return Natural(value.significand).ShiftedLeft(value.exponent - exponent);
 }
@@ -213,43 +241,60 @@ Reading Read(std::string_view text, char separator) {
     bool negative = false;
     if (pos < size && (text[pos] == '+' || text[pos] == '-')) negative = text[pos++] == '-';
 
-    // The accumulator: digit after digit, times ten and plus the digit, each
-    // rounded to 64 bits; it is an integer, so its exponent is not negative.
-    Binary accumulator;
-    bool anything = false;
+    // The digits and at most one separator; nothing at all is no number.
+    const std::size_t digitsStart = pos;
     std::int64_t fractionDigits = 0;
     bool inFraction = false;
     for (; pos < size; ++pos) {
-        const char c = text[pos];
-        if (c == separator && !inFraction) {
+        if (text[pos] == separator && !inFraction) {
             inFraction = true;
-            anything = true;
-            continue;
+        } else if (IsDigit(text[pos])) {
+            if (inFraction) ++fractionDigits;
+        } else {
+            break;
         }
-        if (!IsDigit(c)) break;
-        anything = true;
-        if (inFraction) ++fractionDigits;
-        accumulator = Round(Natural(accumulator.significand).Times(Natural(10)), accumulator.exponent, false, 0);
-        // Adding a digit changes nothing once it is below half the last place.
-        if (accumulator.exponent <= 8) {
-            const Natural digit(static_cast<std::uint64_t>(c - '0'));
-            accumulator = Round(WholeOf(accumulator, 0).Plus(digit), 0, false, 0);
-        }
-        if (BeyondRange(accumulator)) reading.rejected = true;
     }
-    if (!anything) reading.rejected = true;
+    if (pos == digitsStart) reading.rejected = true;
+    const std::string_view digits = text.substr(digitsStart, pos - digitsStart);
 
     std::int64_t exponent = 0;
     if (pos < size && (text[pos] == 'E' || text[pos] == 'e')) {
         ++pos;
         bool negativeExponent = false;
         if (pos < size && (text[pos] == '+' || text[pos] == '-')) negativeExponent = text[pos++] == '-';
-        for (; pos < size && IsDigit(text[pos]) && exponent < 500; ++pos) exponent = exponent * 10 + (text[pos] - '0');
+        for (; pos < size && IsDigit(text[pos]) && exponent < 500; ++pos)
+            exponent = exponent * 10 + (text[pos] - '0');
         if (negativeExponent) exponent = -exponent;
     }
     while (pos < size && text[pos] == ' ') ++pos;
     if (pos != size) reading.rejected = true;
     if (reading.rejected) return reading;
+
+    // The accumulator: digit after digit, times ten and plus the digit, each
+    // rounded to 64 bits; it is an integer, so its exponent is not negative.
+    Binary accumulator;
+    for (char c : digits) {
+        if (c == separator) continue;
+        const std::uint64_t high = accumulator.significand >> 32, low = accumulator.significand & 0xFFFFFFFFu;
+        const std::uint64_t highTimes10 = high * 10, lowTimes10 = low * 10;
+        std::uint64_t lowWord = (highTimes10 << 32) + lowTimes10;
+        RoundWords((highTimes10 >> 32) + (lowWord < lowTimes10 ? 1 : 0), lowWord, accumulator.exponent,
+                   accumulator);
+        // Adding a digit changes nothing once it is below half the last place.
+        const std::int64_t e = accumulator.exponent;
+        if (e <= 8) {
+            const std::uint64_t digit = static_cast<std::uint64_t>(c - '0');
+            lowWord = accumulator.significand << e;
+            std::uint64_t highWord = e == 0 ? 0 : accumulator.significand >> (64 - e);
+            lowWord += digit;
+            if (lowWord < digit) ++highWord;
+            RoundWords(highWord, lowWord, 0, accumulator);
+        }
+        if (BeyondRange(accumulator)) {
+            reading.rejected = true;
+            return reading;
+        }
+    }
 
     const std::int64_t net = exponent - fractionDigits;
     reading.netExponent = net;
@@ -257,7 +302,8 @@ Reading Read(std::string_view text, char separator) {
     if (accumulator.significand == 0) {
         value = {};
     } else if (net >= 0) {
-        value = Round(Natural(accumulator.significand).Times(PowerOfFive(net)), accumulator.exponent + net, false, kLeastExponent);
+        value = Round(Natural(accumulator.significand).Times(PowerOfFive(net)), accumulator.exponent + net, false,
+                      kLeastExponent);
     } else {
         // m 2^e / 10^k = (m 2^(e-k) / 5^k): a quotient of at least 66 bits
         // and whether anything remains below it.
@@ -271,10 +317,10 @@ Reading Read(std::string_view text, char separator) {
         for (std::int64_t bit = quotientBits; bit >= 0; --bit) {
             quotient = quotient.ShiftedLeft(1);
             if (Compare(remainder, step) >= 0) {
-                remainder = remainder.Minus(step);
+                remainder.Subtract(step);
                 quotient = quotient.Plus(Natural(1));
             }
-            step = step.ShiftedRight(1);
+            step.Halve();
         }
         value = Round(quotient, accumulator.exponent + net - shift, !remainder.IsZero(), kLeastExponent);
     }
@@ -285,6 +331,27 @@ Reading Read(std::string_view text, char separator) {
 }
 
 std::uint64_t Tolerance(const Reading& reading) { return reading.netExponent < -4932 ? 2 : 1; }
+
+std::string Disagreement(std::string_view text, char separator, const zemras::Extended* value) {
+    const Reading reference = Read(text, separator);
+    const std::uint64_t tolerance = Tolerance(reference);
+    if (value == nullptr) {
+        // Rejected for its syntax or an overflow, or within the tolerance of one.
+        if (!reference.rejected && !reference.beyondRange && UlpsApart(LargestFinite(), reference.value) > tolerance)
+            return "a number was rejected";
+        return "";
+    }
+    if (reference.rejected) return "a text that is no number was accepted";
+    if (!IsFinite(*value)) return "a text was read as no finite number";
+    const Binary parts = PartsOf(*value);
+    if (parts.negative != reference.value.negative) return "the sign differs from the exact reading";
+    const std::uint64_t apart = UlpsApart(parts, reference.value);
+    if (apart > tolerance) {
+        return "the value is " + std::to_string(apart) + " units of the last place off the exact reading, " +
+               "more than " + std::to_string(tolerance);
+    }
+    return "";
+}
 
 Binary PartsOf(zemras::Extended value) {
     // x87 extended: 64-bit significand with its integer bit, then 15 bits of
@@ -322,15 +389,14 @@ std::uint64_t UlpsApart(const Binary& value, const Binary& reference) {
                                         reference.significand == 0 ? lastPlace : reference.exponent, lastPlace});
     const Natural a = WholeOf(value, base);
     const Natural b = WholeOf(reference, base);
-    const Natural difference = Compare(a, b) >= 0 ? a.Minus(b) : b.Minus(a);
+    Natural difference = Compare(a, b) >= 0 ? a : b;
+    difference.Subtract(Compare(a, b) >= 0 ? b : a);
     const std::int64_t scale = lastPlace - base;
     const Natural ulps = difference.ShiftedRight(scale);
     if (ulps.BitLength() > 62) return kFar;
     return ulps.Low64() + (difference.AnyBitBelow(scale) ? 1 : 0);
 }
 
-Binary LargestFinite() {
-    return {false, ~std::uint64_t{0}, kRangeTopExponent - kSignificandBits};
-}
+Binary LargestFinite() { return {false, ~std::uint64_t{0}, kRangeTopExponent - kSignificandBits}; }
 
 }  // namespace exact

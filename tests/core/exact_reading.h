@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "zemras/numtext.h"
@@ -37,6 +38,11 @@ Reading Read(std::string_view text, char separator);
 // stay within one unit; below a net exponent of -4932 the division is made
 // in more steps, and each adds its rounding.
 std::uint64_t Tolerance(const Reading& reading);
+
+// What is wrong with StrToFloat's outcome for a text, judged by the exact
+// reading under the same separator; empty when nothing is. value: what it
+// returned, nullptr when it rejected the text.
+std::string Disagreement(std::string_view text, char separator, const zemras::Extended* value);
 
 // The parts of an extended value (sign, 64-bit significand, exponent). The
 // one place that knows how the core holds a number.

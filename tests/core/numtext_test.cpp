@@ -61,21 +61,12 @@ void ExpectRejected(const std::string& text) {
 // extended range, and reads them within the tolerance of the scaling.
 void ExpectTheExactReading(const std::string& text) {
     const std::string shown = text.size() <= 80 ? text : text.substr(0, 40) + "..." + text.substr(text.size() - 20);
-    const exact::Reading reference = exact::Read(text, zemras::DecimalSeparator());
-    const std::uint64_t tolerance = exact::Tolerance(reference);
     try {
         const Extended value = StrToFloat(text);
-        ASSERT_FALSE(reference.rejected) << "accepted: " << shown;
-        ASSERT_TRUE(exact::IsFinite(value)) << shown;
-        const exact::Binary parts = exact::PartsOf(value);
-        EXPECT_EQ(parts.negative, reference.value.negative) << shown;
-        EXPECT_LE(exact::UlpsApart(parts, reference.value), tolerance) << shown;
+        EXPECT_EQ(exact::Disagreement(text, zemras::DecimalSeparator(), &value), "") << shown;
     } catch (const zemras::EConvertError& error) {
         EXPECT_EQ(error.Message(), RejectionMessage(text));
-        // Rejected for its syntax or an overflow, or within the tolerance of one.
-        EXPECT_TRUE(reference.rejected || reference.beyondRange ||
-                    exact::UlpsApart(exact::LargestFinite(), reference.value) <= tolerance)
-            << "rejected: " << shown;
+        EXPECT_EQ(exact::Disagreement(text, zemras::DecimalSeparator(), nullptr), "") << shown;
     }
 }
 
@@ -414,11 +405,13 @@ TEST(StrToFloatProperty, AgreesWithTheExactReading) {
         // Mostly up to 40 digits, so that the accumulator goes past 2^64;
         // now and then a long run of zeros behind them.
         std::string digits;
-        for (int n = 1 + static_cast<int>(random() % 40); n > 0; --n) digits += static_cast<char>('0' + random() % 10);
+        for (int n = 1 + static_cast<int>(random() % 40); n > 0; --n)
+            digits += static_cast<char>('0' + random() % 10);
         if (i % 16 == 0) digits += std::string(random() % 4900, '0');
         const std::size_t point = random() % (digits.size() + 1);
         const std::string mantissa = digits.substr(0, point) + "," + digits.substr(point);
-        const std::string text = i % 8 == 1 ? mantissa : mantissa + "e" + std::to_string(static_cast<int>(random() % 9999) - 4999);
+        const int exponent = static_cast<int>(random() % 9999) - 4999;
+        const std::string text = i % 8 == 1 ? mantissa : mantissa + "e" + std::to_string(exponent);
         ExpectTheExactReading(text);
         // Without an exponent and with an exact accumulator the reading is
         // the correctly rounded decimal.
@@ -498,18 +491,21 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{U'@', false}, KeyCase{U'[', false}, KeyCase{U'`', false}, KeyCase{U'{', false},
         // Every character of Windows-1251 codes 128 to 191, in code order (152
         // has none): the letters і, ў, ђ, є, ї, ј, љ, њ, ћ, ќ, џ and the rest pass.
-        KeyCase{U'\u0402', false}, KeyCase{U'\u0403', false}, KeyCase{U'\u201A', false}, KeyCase{U'\u0453', false}, KeyCase{U'\u201E', false},
-        KeyCase{U'\u2026', false}, KeyCase{U'\u2020', false}, KeyCase{U'\u2021', false}, KeyCase{U'\u20AC', false}, KeyCase{U'\u2030', false},
-        KeyCase{U'\u0409', false}, KeyCase{U'\u2039', false}, KeyCase{U'\u040A', false}, KeyCase{U'\u040C', false}, KeyCase{U'\u040B', false},
-        KeyCase{U'\u040F', false}, KeyCase{U'\u0452', false}, KeyCase{U'\u2018', false}, KeyCase{U'\u2019', false}, KeyCase{U'\u201C', false},
-        KeyCase{U'\u201D', false}, KeyCase{U'\u2022', false}, KeyCase{U'\u2013', false}, KeyCase{U'\u2014', false}, KeyCase{U'\u2122', false},
-        KeyCase{U'\u0459', false}, KeyCase{U'\u203A', false}, KeyCase{U'\u045A', false}, KeyCase{U'\u045C', false}, KeyCase{U'\u045B', false},
-        KeyCase{U'\u045F', false}, KeyCase{U'\u00A0', false}, KeyCase{U'\u040E', false}, KeyCase{U'\u045E', false}, KeyCase{U'\u0408', false},
-        KeyCase{U'\u00A4', false}, KeyCase{U'\u0490', false}, KeyCase{U'\u00A6', false}, KeyCase{U'\u00A7', false}, KeyCase{U'\u0401', false},
-        KeyCase{U'\u00A9', false}, KeyCase{U'\u0404', false}, KeyCase{U'\u00AB', false}, KeyCase{U'\u00AC', false}, KeyCase{U'\u00AD', false},
-        KeyCase{U'\u00AE', false}, KeyCase{U'\u0407', false}, KeyCase{U'\u00B0', false}, KeyCase{U'\u00B1', false}, KeyCase{U'\u0406', false},
-        KeyCase{U'\u0456', false}, KeyCase{U'\u0491', false}, KeyCase{U'\u00B5', false}, KeyCase{U'\u00B6', false}, KeyCase{U'\u00B7', false},
-        KeyCase{U'\u0451', false}, KeyCase{U'\u2116', false}, KeyCase{U'\u0454', false}, KeyCase{U'\u00BB', false}, KeyCase{U'\u0458', false},
+        KeyCase{U'\u0402', false}, KeyCase{U'\u0403', false}, KeyCase{U'\u201A', false}, KeyCase{U'\u0453', false},
+        KeyCase{U'\u201E', false}, KeyCase{U'\u2026', false}, KeyCase{U'\u2020', false}, KeyCase{U'\u2021', false},
+        KeyCase{U'\u20AC', false}, KeyCase{U'\u2030', false}, KeyCase{U'\u0409', false}, KeyCase{U'\u2039', false},
+        KeyCase{U'\u040A', false}, KeyCase{U'\u040C', false}, KeyCase{U'\u040B', false}, KeyCase{U'\u040F', false},
+        KeyCase{U'\u0452', false}, KeyCase{U'\u2018', false}, KeyCase{U'\u2019', false}, KeyCase{U'\u201C', false},
+        KeyCase{U'\u201D', false}, KeyCase{U'\u2022', false}, KeyCase{U'\u2013', false}, KeyCase{U'\u2014', false},
+        KeyCase{U'\u2122', false}, KeyCase{U'\u0459', false}, KeyCase{U'\u203A', false}, KeyCase{U'\u045A', false},
+        KeyCase{U'\u045C', false}, KeyCase{U'\u045B', false}, KeyCase{U'\u045F', false}, KeyCase{U'\u00A0', false},
+        KeyCase{U'\u040E', false}, KeyCase{U'\u045E', false}, KeyCase{U'\u0408', false}, KeyCase{U'\u00A4', false},
+        KeyCase{U'\u0490', false}, KeyCase{U'\u00A6', false}, KeyCase{U'\u00A7', false}, KeyCase{U'\u0401', false},
+        KeyCase{U'\u00A9', false}, KeyCase{U'\u0404', false}, KeyCase{U'\u00AB', false}, KeyCase{U'\u00AC', false},
+        KeyCase{U'\u00AD', false}, KeyCase{U'\u00AE', false}, KeyCase{U'\u0407', false}, KeyCase{U'\u00B0', false},
+        KeyCase{U'\u00B1', false}, KeyCase{U'\u0406', false}, KeyCase{U'\u0456', false}, KeyCase{U'\u0491', false},
+        KeyCase{U'\u00B5', false}, KeyCase{U'\u00B6', false}, KeyCase{U'\u00B7', false}, KeyCase{U'\u0451', false},
+        KeyCase{U'\u2116', false}, KeyCase{U'\u0454', false}, KeyCase{U'\u00BB', false}, KeyCase{U'\u0458', false},
         KeyCase{U'\u0405', false}, KeyCase{U'\u0455', false}, KeyCase{U'\u0457', false},
         // Digits, punctuation, signs and the blank.
         KeyCase{U'0', false}, KeyCase{U'9', false}, KeyCase{U',', false}, KeyCase{U'.', false},

@@ -1,9 +1,9 @@
-// Any bytes as a field text, under both separators: StrToFloat returns a
-// finite number or raises EConvertError quoting the text exactly, leaves the
-// floating-point flags as they were, and what FloatToStr writes for a number
-// is read back to the same text.
+// Any bytes as a field text, under both separators: StrToFloat accepts the
+// texts the slow exact reading accepts, reads them within its tolerance of
+// that reading, or raises EConvertError quoting the text exactly; it leaves
+// the floating-point flags as they were, and what FloatToStr writes for a
+// number is read back to the same text.
 #include <cfenv>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "exact_reading.h"
 #include "zemras/errors.h"
 #include "zemras/numtext.h"
 
@@ -34,8 +35,11 @@ void CheckText(std::string_view text) {
         }
     }
     if (std::fetestexcept(FE_ALL_EXCEPT) != flagsBefore) Fail("the floating-point flags changed");
+
+    const std::string disagreement =
+        exact::Disagreement(text, zemras::DecimalSeparator(), accepted ? &value : nullptr);
+    if (!disagreement.empty()) Fail(disagreement.c_str());
     if (!accepted) return;
-    if (!std::isfinite(value)) Fail("a text was read as no finite number");
 
     const std::string written = zemras::FloatToStr(value);
     try {
