@@ -56,9 +56,9 @@ using RouteCells = std::array<QString, kRouteColumnCount>;
 
 struct RouteRow {
     RouteCells cells;  // indexed by Index(RouteColumn)
-    // The row's line in the file it was read from, the header being line 1
-    // (for a .zroute, as if it were that route's CSV); 0 for a row made in
-    // the window. Messages name it.
+    // The row's line in the file it was read from: in a CSV the header is
+    // line 1, in a .zroute it is the line the row's array opens on; 0 for a
+    // row made in the window. Messages name it.
     int line = 0;
 };
 

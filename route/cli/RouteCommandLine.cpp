@@ -1,0 +1,207 @@
+#include "cli/RouteCommandLine.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTranslator>
+
+#include <cstdio>
+#include <memory>
+
+#include "doc/RouteError.h"
+#include "doc/RouteFile.h"
+#include "zemras/errors.h"
+#include "zemras/route.h"
+
+namespace zemras::route {
+namespace {
+
+void PrintError(const QString& text) {
+    const QByteArray bytes = (QStringLiteral("zemras-route: ") + text + u'\n').toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
+}
+
+struct Options {
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Показать эту справку.")};
+    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("Показать версию программы.")};
+    QCommandLineOption exportFilename{QStringLiteral("export-filename"),
+                                      QStringLiteral("Записать ведомость в файл OUT и выйти, без окна; «-» — стандартный вывод (только CSV)."),
+                                      QStringLiteral("OUT")};
+    QCommandLineOption exportType{QStringLiteral("export-type"),
+                                  QStringLiteral("Вид ведомости: csv, xlsx или pdf (по умолчанию — по расширению OUT)."),
+                                  QStringLiteral("TYPE")};
+    QCommandLineOption pipe{QStringLiteral("pipe"),
+                            QStringLiteral("Трубы по умолчанию: plastic (полиэтиленовые, керамические, железобетонные) или steel (стальные, чугунные)."),
+                            QStringLiteral("plastic|steel")};
+    QCommandLineOption bottomWidth{QStringLiteral("bottom-width"), QStringLiteral("Ширина траншеи по дну по умолчанию, м."),
+                                   QStringLiteral("M")};
+    QCommandLineOption slope{QStringLiteral("slope"), QStringLiteral("Откос по умолчанию."), QStringLiteral("M")};
+    QCommandLineOption diameter{QStringLiteral("diameter"), QStringLiteral("Наружный диаметр трубы по умолчанию, мм."),
+                                QStringLiteral("MM")};
+    QCommandLineOption sand{QStringLiteral("sand"), QStringLiteral("Высота песчаной подготовки по умолчанию, м."),
+                            QStringLiteral("M")};
+    QCommandLineOption wells{QStringLiteral("wells"), QStringLiteral("Колодцы на трассе по умолчанию (+1 % к объему траншеи).")};
+
+    void addTo(QCommandLineParser& parser) const {
+        parser.setApplicationDescription(
+            QStringLiteral("Ведомость объемов земляных работ по трассе трубопровода: участок за участком, "
+                           "как в окне ЗЕМРАС.\nЧисла пишутся с запятой или с точкой."));
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        for (const QCommandLineOption* o : {&help, &version, &exportFilename, &exportType, &pipe, &bottomWidth, &slope,
+                                            &diameter, &sand, &wells}) {
+            parser.addOption(*o);
+        }
+        parser.addPositionalArgument(QStringLiteral("ROUTE"), QStringLiteral("Трасса: файл CSV или .zroute."),
+                                     QStringLiteral("ROUTE.csv|ROUTE.zroute"));
+    }
+};
+
+// QCommandLineParser's own messages, in Russian.
+class RussianCommandLineTexts : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* sourceText, const char* disambiguation, int n) const override {
+        Q_UNUSED(disambiguation);
+        Q_UNUSED(n);
+        if (qstrcmp(context, "QCommandLineParser") != 0) return {};
+        static const std::pair<const char*, const char*> kTexts[] = {
+            {"Usage: %1", "Использование: %1"},
+            {"Options:", "Параметры:"},
+            {"Arguments:", "Аргументы:"},
+            {"[options]", "[параметры]"},
+            {"Unknown option '%1'.", "неизвестный параметр «%1»"},
+            {"Unknown options: %1.", "неизвестные параметры: %1"},
+            {"Missing value after '%1'.", "после «%1» нужно значение"},
+            {"Unexpected value after '%1'.", "у «%1» не бывает значения"},
+        };
+        for (const auto& [english, russian] : kTexts) {
+            if (qstrcmp(sourceText, english) == 0) return QString::fromUtf8(russian);
+        }
+        return {};
+    }
+};
+
+}  // namespace
+
+RouteCommand ParseRouteCommandLine(const QStringList& arguments) {
+    const Options o;
+    QCommandLineParser parser;
+    o.addTo(parser);
+    RouteCommand command;
+    auto usage = [&](const QString& error) {
+        command.kind = RouteCommand::Kind::UsageError;
+        command.error = error;
+        return command;
+    };
+
+    if (!parser.parse(arguments)) return usage(parser.errorText());
+    if (parser.isSet(o.help)) {
+        command.kind = RouteCommand::Kind::Help;
+        return command;
+    }
+    if (parser.isSet(o.version)) {
+        command.kind = RouteCommand::Kind::Version;
+        return command;
+    }
+
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() > 1) return usage(QStringLiteral("нужен один файл трассы, а дано %1").arg(positional.size()));
+    if (!positional.isEmpty()) command.route = positional.first();
+
+    // Each default as its column's text; numbers are checked here, so that a
+    // mistyped option is a usage error.
+    const std::pair<const QCommandLineOption*, RouteColumn> numbers[] = {
+        {&o.bottomWidth, RouteColumn::BottomWidth},
+        {&o.slope, RouteColumn::Slope},
+        {&o.diameter, RouteColumn::Diameter},
+        {&o.sand, RouteColumn::Sand},
+    };
+    for (const auto& [option, column] : numbers) {
+        if (!parser.isSet(*option)) continue;
+        const QString text = parser.value(*option);
+        try {
+            zemras::ReadRouteNumber(text.toStdString());
+        } catch (const zemras::Exception& e) {
+            return usage(QStringLiteral("--%1: %2").arg(option->names().first(), QString::fromStdString(e.Message())));
+        }
+        command.defaults[static_cast<std::size_t>(Index(column))] = text;
+    }
+    if (parser.isSet(o.pipe)) {
+        const QString pipe = parser.value(o.pipe).trimmed().toLower();
+        if (pipe == QLatin1String("plastic")) {
+            command.defaults[static_cast<std::size_t>(Index(RouteColumn::Pipe))] = QString::fromUtf8(kPlasticWord);
+        } else if (pipe == QLatin1String("steel")) {
+            command.defaults[static_cast<std::size_t>(Index(RouteColumn::Pipe))] = QString::fromUtf8(kSteelWord);
+        } else {
+            return usage(QStringLiteral("--pipe: «%1» — ожидается plastic или steel").arg(parser.value(o.pipe)));
+        }
+    }
+    if (parser.isSet(o.wells)) command.defaults[static_cast<std::size_t>(Index(RouteColumn::Wells))] = QString::fromUtf8(kYesWord);
+
+    if (!parser.isSet(o.exportFilename)) {
+        if (parser.isSet(o.exportType)) return usage(QStringLiteral("--export-type задан без --export-filename"));
+        command.kind = RouteCommand::Kind::Window;
+        return command;
+    }
+    command.output = parser.value(o.exportFilename);
+    if (command.output.isEmpty()) return usage(QStringLiteral("--export-filename: пустое имя файла"));
+    if (command.route.isEmpty()) return usage(QStringLiteral("не указан файл трассы (ROUTE.csv или ROUTE.zroute)"));
+
+    std::optional<BillFormat> format;
+    if (parser.isSet(o.exportType)) {
+        format = BillFormatNamed(parser.value(o.exportType));
+        if (!format) return usage(QStringLiteral("--export-type: «%1» — ожидается csv, xlsx или pdf").arg(parser.value(o.exportType)));
+    } else if (command.output == QLatin1String("-")) {
+        format = BillFormat::Csv;
+    } else {
+        format = BillFormatOfPath(command.output);
+        if (!format) {
+            return usage(QStringLiteral("вид ведомости не ясен из имени «%1»: нужно расширение .csv, .xlsx или .pdf, "
+                                        "или --export-type")
+                             .arg(command.output));
+        }
+    }
+    if (command.output == QLatin1String("-") && *format != BillFormat::Csv) {
+        return usage(QStringLiteral("на стандартный вывод («-») пишется только CSV"));
+    }
+    command.format = *format;
+    command.kind = RouteCommand::Kind::Export;
+    return command;
+}
+
+QString RouteHelpText() {
+    const Options o;
+    QCommandLineParser parser;
+    o.addTo(parser);
+    return parser.helpText() +
+           QStringLiteral("\nСтатус выхода: 0 — ведомость записана, 1 — ошибка в данных трассы или файлах, "
+                          "2 — ошибка в командной строке.\n");
+}
+
+void InstallRussianCommandLineTexts() {
+    QCoreApplication::installTranslator(new RussianCommandLineTexts(QCoreApplication::instance()));
+}
+
+int ReportUsageError(const QString& message) {
+    PrintError(message);
+    PrintError(QStringLiteral("справка: zemras-route --help"));
+    return kExitUsageError;
+}
+
+int RunRouteExport(const RouteCommand& command) {
+    try {
+        RouteDocument document = ReadRoute(command.route);
+        for (RouteColumn column : kParameterColumns) {
+            const QString& option = command.defaults[static_cast<std::size_t>(Index(column))];
+            if (!option.isEmpty()) document.defaults[static_cast<std::size_t>(Index(column))] = option;
+        }
+        ExportBill(document, command.format, command.output);
+        return kExitDone;
+    } catch (const RouteError& e) {
+        PrintError(e.text());
+        return kExitDataError;
+    }
+}
+
+}  // namespace zemras::route

@@ -1,0 +1,52 @@
+// The bill of a route document written out: CSV, XLSX or PDF.
+//
+// ExportBill is the one entry point, for the command line and the window
+// alike: it computes the bill (RouteBill.h) and writes it atomically, so
+// that on any error nothing is written and a file already at the path is
+// left as it was. "-" as the path is standard output, CSV only; its text is
+// written only once the whole bill is computed. Errors are RouteError:
+// the route's own (naming the cell or section) or the output file's.
+//
+// The writers themselves take any QIODevice, for tests and previews:
+//   CSV: ";" delimited, UTF-8 with BOM, CRLF, one header row, one row per
+//        section, then "Итого".
+//   XLSX: sheet "Ведомость", a title row and a row of the route's defaults,
+//        the header row frozen, figures as numbers shown as the bill shows
+//        them, columns as wide as their texts, the totals bold.
+//   PDF: A4 landscape, the title, file name, date and defaults, the table
+//        with its header on every page, the totals, "Лист N из M" on every
+//        page, and a page of drawings: the profile and the cross-section of
+//        the deepest section. Needs a QGuiApplication (fonts).
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+#include "doc/RouteDocument.h"
+#include "doc/RouteError.h"
+
+class QIODevice;
+
+namespace zemras::route {
+
+enum class BillFormat { Csv, Xlsx, Pdf };
+
+// "csv", "xlsx", "pdf" in any case.
+std::optional<BillFormat> BillFormatNamed(const QString& name);
+// By the path's suffix.
+std::optional<BillFormat> BillFormatOfPath(const QString& path);
+// True for the formats that draw text and so need a QGuiApplication.
+bool BillFormatNeedsGui(BillFormat format);
+
+void ExportBill(const RouteDocument& document, BillFormat format, const QString& path);
+
+void WriteBillCsv(const RouteDocument& document, QIODevice& out);
+void WriteBillXlsx(const RouteDocument& document, QIODevice& out);
+void WriteBillPdf(const RouteDocument& document, QIODevice& out);
+
+// The route's defaults in one line, for the titles of the workbook and the
+// PDF: "ширина по дну 1 м; откос 0,5; ...", each text as typed.
+QString DefaultsLine(const RouteDocument& document);
+
+}  // namespace zemras::route

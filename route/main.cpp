@@ -1,0 +1,54 @@
+// zemras-route: the bill of quantities of a whole route. The application
+// object is chosen by the command: a CSV or XLSX export needs QtCore alone,
+// a PDF needs fonts and so a QGuiApplication, on the offscreen platform
+// unless another is asked for, so that exports run without a display.
+#include <QCoreApplication>
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <memory>
+
+#include "cli/RouteCommandLine.h"
+#include "zemras/version.h"
+
+using zemras::route::RouteCommand;
+
+int main(int argc, char** argv) {
+    QCoreApplication::setApplicationName(QStringLiteral("zemras-route"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZEMRAS_VERSION));
+    QStringList arguments;
+    for (int k = 0; k < argc; ++k) arguments << QString::fromLocal8Bit(argv[k]);
+
+    RouteCommand command = zemras::route::ParseRouteCommandLine(arguments);
+    std::unique_ptr<QCoreApplication> application;
+    if (command.kind == RouteCommand::Kind::Export && zemras::route::BillFormatNeedsGui(command.format)) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    // Parsed again now that QCommandLineParser's own messages are Russian.
+    zemras::route::InstallRussianCommandLineTexts();
+    command = zemras::route::ParseRouteCommandLine(arguments);
+
+    switch (command.kind) {
+    case RouteCommand::Kind::Help: {
+        const QByteArray text = zemras::route::RouteHelpText().toUtf8();
+        std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout);
+        return zemras::route::kExitDone;
+    }
+    case RouteCommand::Kind::Version:
+        std::printf("zemras-route %s\n", ZEMRAS_VERSION);
+        return zemras::route::kExitDone;
+    case RouteCommand::Kind::Export:
+        return zemras::route::RunRouteExport(command);
+    case RouteCommand::Kind::Window:
+        // Without --export-filename the program is to open the route window
+        // (with ROUTE, if given); this build has none.
+        return zemras::route::ReportUsageError(
+            QStringLiteral("не указан --export-filename: окна трассы в этой сборке нет"));
+    case RouteCommand::Kind::UsageError:
+        break;
+    }
+    return zemras::route::ReportUsageError(command.error);
+}
