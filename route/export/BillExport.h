@@ -27,6 +27,7 @@
 #include "doc/RouteError.h"
 
 class QIODevice;
+class QPagedPaintDevice;
 
 namespace zemras::route {
 
@@ -44,6 +45,8 @@ void ExportBill(const RouteDocument& document, BillFormat format, const QString&
 void WriteBillCsv(const RouteDocument& document, QIODevice& out);
 void WriteBillXlsx(const RouteDocument& document, QIODevice& out);
 void WriteBillPdf(const RouteDocument& document, QIODevice& out);
+// The PDF's pages on any paged device: a printer, a print preview.
+void DrawBillPages(const RouteDocument& document, QPagedPaintDevice& device);
 
 // The route's defaults in one line, for the titles of the workbook and the
 // PDF: "ширина по дну 1 м; откос 0,5; ...", each text as typed.

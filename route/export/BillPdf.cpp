@@ -44,17 +44,14 @@ struct Measured {
 
 class PdfBill {
 public:
-    PdfBill(const RouteDocument& document, QIODevice& out, const Measured& measured)
-        : document_(document), writer_(&out), measured_(measured) {
-        writer_.setResolution(kResolution);
+    PdfBill(const RouteDocument& document, QPagedPaintDevice& device, const Measured& measured)
+        : document_(document), writer_(device), measured_(measured) {
         writer_.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
                                           QPageLayout::Millimeter));
-        writer_.setTitle(QStringLiteral("Ведомость объемов земляных работ"));
-        writer_.setCreator(QStringLiteral("ЗЕМРАС"));
         if (!painter_.begin(&writer_)) {
             throw RouteError(document.fileName, {}, QStringLiteral("не удалось начать PDF"));
         }
-        page_ = QRectF(QPointF(0, 0), writer_.pageLayout().paintRectPixels(kResolution).size());
+        page_ = QRectF(QPointF(0, 0), writer_.pageLayout().paintRectPixels(writer_.logicalDpiX()).size());
         layOut();
     }
 
@@ -71,7 +68,7 @@ public:
     }
 
 private:
-    double points(double pt) const { return pt * kResolution / 72.0; }
+    double points(double pt) const { return pt * writer_.logicalDpiY() / 72.0; }
 
     void layOut() {
         // The largest font at which every column holds its longest text.
@@ -229,7 +226,7 @@ private:
     }
 
     const RouteDocument& document_;
-    QPdfWriter writer_;
+    QPagedPaintDevice& writer_;  // a PDF, or a printer
     QPainter painter_;
     const Measured& measured_;
     QRectF page_;
@@ -243,6 +240,14 @@ private:
 }  // namespace
 
 void WriteBillPdf(const RouteDocument& document, QIODevice& out) {
+    QPdfWriter writer(&out);
+    writer.setResolution(kResolution);
+    writer.setTitle(QStringLiteral("Ведомость объемов земляных работ"));
+    writer.setCreator(QStringLiteral("ЗЕМРАС"));
+    DrawBillPages(document, writer);
+}
+
+void DrawBillPages(const RouteDocument& document, QPagedPaintDevice& device) {
     const RouteBill bill(document);
     Measured measured;
     std::array<int, kBillColumnCount> longest{};
@@ -263,7 +268,7 @@ void WriteBillPdf(const RouteDocument& document, QIODevice& out) {
     const std::array<std::string, kBillColumnCount> totalsTexts = TotalsTexts(totals);
     measure(totalsTexts);
 
-    PdfBill pdf(document, out, measured);
+    PdfBill pdf(document, device, measured);
     bill.forEach([&](const BillRow& row) { pdf.drawSection(row); });
     pdf.finish(totalsTexts);
 }
