@@ -106,6 +106,22 @@ for page in $(grep '^/usr/share/man/' "$E2E_TMP/files"); do
   grep -Eq '^(NAME|ИМЯ)$' "$E2E_TMP/page" || e2e_fail "$page renders without its name section"
 done
 
+# The installed route program writes a bill of each type: the libraries
+# and plugins it needs at run time are there.
+if has_file /usr/bin/zemras-route; then
+  for type in csv xlsx pdf; do
+    bill="$E2E_TMP/bill.$type"
+    /usr/bin/zemras-route --export-filename="$bill" --pipe=plastic --bottom-width=1,2 --slope=0,5 \
+      --diameter=315 --sand=0,1 "$here/route.csv" 2>"$E2E_TMP/route.err" ||
+      e2e_fail "zemras-route did not write a $type bill: $(cat "$E2E_TMP/route.err")"
+  done
+  grep -q '^Итого;;;50;' "$E2E_TMP/bill.csv" || e2e_fail "the CSV bill has no total of 50 m: $(cat "$E2E_TMP/bill.csv")"
+  /usr/bin/python3 -c 'import sys, openpyxl; sys.exit("Ведомость" not in openpyxl.load_workbook(sys.argv[1]).sheetnames)' \
+    "$E2E_TMP/bill.xlsx" || e2e_fail "the XLSX bill has no sheet \"Ведомость\""
+  pdftotext "$E2E_TMP/bill.pdf" "$E2E_TMP/bill.txt"
+  grep -q 'Ведомость объемов земляных работ' "$E2E_TMP/bill.txt" || e2e_fail "the PDF bill has no title"
+fi
+
 # Desktop entries: valid, each starting an installed program with an
 # installed icon.
 for entry in $(grep '^/usr/share/applications/.*\.desktop$' "$E2E_TMP/files"); do
