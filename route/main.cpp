@@ -13,6 +13,19 @@
 
 using zemras::route::RouteCommand;
 
+namespace {
+
+// An export's stderr carries its own messages: Qt's debug output and
+// warnings (such as the offscreen platform's about a missing runtime
+// folder) are dropped, its critical and fatal messages kept.
+void ExportMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type != QtCriticalMsg && type != QtFatalMsg) return;
+    const QByteArray text = (message + u'\n').toUtf8();
+    std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stderr);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("zemras-route"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZEMRAS_VERSION));
@@ -20,6 +33,7 @@ int main(int argc, char** argv) {
     for (int k = 0; k < argc; ++k) arguments << QString::fromLocal8Bit(argv[k]);
 
     RouteCommand command = zemras::route::ParseRouteCommandLine(arguments);
+    if (command.kind == RouteCommand::Kind::Export) qInstallMessageHandler(ExportMessages);
     std::unique_ptr<QCoreApplication> application;
     if (command.kind == RouteCommand::Kind::Export && zemras::route::BillFormatNeedsGui(command.format)) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -209,7 +209,7 @@ RouteDocument ParseRouteFile(const QByteArray& bytes, const QString& fileName) {
         if (!rows[r].isArray()) failRow(0, QStringLiteral("строка маршрута должна быть массивом"));
         const QJsonArray cells = rows[r].toArray();
         if (cells.size() != columns.size()) {
-            failRow(0, QStringLiteral("в строке %1 ячеек, а столбцов %2").arg(cells.size()).arg(columns.size()));
+            failRow(0, QStringLiteral("ячеек %1, а столбцов %2").arg(cells.size()).arg(columns.size()));
         }
         RouteRow row;
         row.line = line;

@@ -11,6 +11,8 @@
 
 #include <xlsxwriter.h>
 
+#include <locale.h>
+
 #include <charconv>
 #include <map>
 #include <string>
@@ -135,6 +137,28 @@ private:
     std::map<std::tuple<int, bool, bool>, lxw_format*> figureFormats_;
 };
 
+// libxlsxwriter writes numbers with the C library's printf, which follows
+// the program's regional settings: under them a Russian locale's comma would
+// end up in the workbook's XML. The writing thread uses the C locale's
+// numbers meanwhile.
+class ClassicNumbers {
+public:
+    ClassicNumbers()
+        : previous_(uselocale(locale_t{})), classic_(newlocale(LC_NUMERIC_MASK, "C", duplocale(previous_))) {
+        uselocale(classic_);
+    }
+    ~ClassicNumbers() {
+        uselocale(previous_);
+        freelocale(classic_);
+    }
+    ClassicNumbers(const ClassicNumbers&) = delete;
+    ClassicNumbers& operator=(const ClassicNumbers&) = delete;
+
+private:
+    locale_t previous_;
+    locale_t classic_;
+};
+
 }  // namespace
 
 void WriteBillXlsx(const RouteDocument& document, QIODevice& out) {
@@ -147,6 +171,7 @@ void WriteBillXlsx(const RouteDocument& document, QIODevice& out) {
     temporary.close();
 
     {
+        const ClassicNumbers numbers;
         Workbook book(temporary.fileName(), document.fileName);
         lxw_worksheet* sheet = book.sheet();
         const QString name = QFileInfo(document.fileName).fileName();
