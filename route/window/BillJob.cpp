@@ -1,0 +1,80 @@
+#include "window/BillJob.h"
+
+#include <QBuffer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QProgressDialog>
+#include <QSaveFile>
+#include <QThread>
+#include <exception>
+#include <functional>
+#include <memory>
+
+namespace zemras::route::window {
+namespace {
+
+// Shows the progress dialog after half a second. Returns false when the user
+// cancelled: the job then runs to its end unseen and its result is dropped.
+// An error of the job is raised here.
+bool RunWithProgress(QWidget* parent, const QString& label, bool cancellable, std::function<void()> job) {
+    auto error = std::make_shared<std::exception_ptr>();
+    QThread* thread = QThread::create([job = std::move(job), error] {
+        try {
+            job();
+        } catch (...) {
+            *error = std::current_exception();
+        }
+    });
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    QProgressDialog dialog(label, cancellable ? QStringLiteral("Отмена") : QString(), 0, 0, parent);
+    dialog.setWindowTitle(QStringLiteral("ЗЕМРАС — ведомость по трассе"));
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.setMinimumDuration(500);
+    if (!cancellable) dialog.setCancelButton(nullptr);
+    QEventLoop loop;
+    bool finished = false;
+    QObject::connect(thread, &QThread::finished, &loop, [&] {
+        finished = true;
+        loop.quit();
+    });
+    QObject::connect(&dialog, &QProgressDialog::canceled, &loop, &QEventLoop::quit);
+    thread->start();
+    loop.exec();
+    if (!finished) return false;
+    if (*error) std::rethrow_exception(*error);
+    return true;
+}
+
+void WriteBill(const RouteDocument& document, BillFormat format, QIODevice& out) {
+    switch (format) {
+    case BillFormat::Csv: WriteBillCsv(document, out); break;
+    case BillFormat::Xlsx: WriteBillXlsx(document, out); break;
+    case BillFormat::Pdf: WriteBillPdf(document, out); break;
+    }
+}
+
+}  // namespace
+
+bool ExportWithProgress(QWidget* parent, const RouteDocument& document, BillFormat format, const QString& path) {
+    auto bytes = std::make_shared<QByteArray>();
+    const bool done = RunWithProgress(parent, QStringLiteral("Запись ведомости в %1…").arg(QFileInfo(path).fileName()),
+                                      true, [document, format, bytes] {
+                                          QBuffer buffer(bytes.get());
+                                          buffer.open(QIODevice::WriteOnly);
+                                          WriteBill(document, format, buffer);
+                                      });
+    if (!done) return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit())
+        throw RouteError(path, {}, QStringLiteral("не удалось записать файл: %1").arg(file.errorString()));
+    return true;
+}
+
+void PrintWithProgress(QWidget* parent, const RouteDocument& document, QPrinter& printer) {
+    // Pages already sent cannot be taken back: printing runs to its end.
+    RunWithProgress(parent, QStringLiteral("Печать ведомости…"), false,
+                    [&document, &printer] { DrawBillPages(document, printer); });
+}
+
+}  // namespace zemras::route::window

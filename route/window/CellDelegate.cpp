@@ -1,0 +1,29 @@
+#include "window/CellDelegate.h"
+
+#include <QLineEdit>
+#include <QUndoStack>
+
+#include "common/KeyFilter.h"
+#include "window/EditCommands.h"
+
+namespace zemras::route::window {
+
+CellDelegate::CellDelegate(QUndoStack* undo, QSet<int> numericColumns, QObject* parent)
+    : QStyledItemDelegate(parent), undo_(undo), numericColumns_(std::move(numericColumns)) {}
+
+QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                    const QModelIndex& index) const {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (numericColumns_.contains(index.column())) zemras::ui::InstallKeyFilter(editor);
+    return editor;
+}
+
+void CellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (!line) return QStyledItemDelegate::setModelData(editor, model, index);
+    const QString text = line->text();
+    if (text == EditText(model, index.row(), index.column())) return;  // no change, no undo step
+    undo_->push(new SetCellsCommand(model, {{index.row(), index.column(), text}}, QStringLiteral("ввод в ячейку")));
+}
+
+}  // namespace zemras::route::window

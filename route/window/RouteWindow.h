@@ -1,0 +1,109 @@
+// The route window of zemras-route: the route defaults, the pickets table,
+// the bill with its "Итого" row and the longitudinal profile, all following
+// every edit at once; undo and redo; the route file, CSV import, exports and
+// printing.
+#pragma once
+
+#include <QMainWindow>
+#include <QStringList>
+#include <QTimer>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QMenu;
+class QPrinter;
+class QRadioButton;
+class QTableView;
+class QUndoStack;
+
+namespace zemras::route::window {
+
+class ProfileView;
+class RouteSheet;
+enum class RouteDefault;
+
+class RouteWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit RouteWindow(QWidget* parent = nullptr);
+    ~RouteWindow() override;
+
+    // Opens a route file (.zroute) or imports a CSV route document. On an
+    // error a box names its place and the window stays as it was; returns
+    // whether the file was read.
+    bool OpenFile(const QString& path);
+    // Writes the route file; returns false (after a box) when it could not.
+    bool SaveTo(const QString& path);
+    // One of "csv", "xlsx", "pdf", with the progress dialog.
+    bool ExportTo(const QString& path, const QString& type);
+    // The pages of the PDF, on a printer.
+    bool PrintTo(QPrinter& printer);
+
+    QString FilePath() const { return path_; }
+    RouteSheet* Sheet() const { return sheet_; }
+    QUndoStack* UndoStack() const { return undo_; }
+    QStringList RecentFiles() const;
+
+    // The edit commands, as the menu runs them.
+    void CopyBlock();
+    void PasteBlock();
+    void InsertRows();
+    void AppendRow();
+    void DeleteRows();
+    void ClearCells();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildDefaults(QWidget* panel);
+    void BuildTables(QWidget* area);
+    void BuildMenus();
+    void BindDefaults();
+    void ShowDefaults();
+    void EditDefault(RouteDefault which, const QString& text);
+    void CommitEdit();
+    void ShowCurrentMessage();
+    void SetCurrentSection(int section);
+    void ShowTitle();
+    void FitColumns(bool afresh);
+
+    // File commands.
+    void NewRoute();
+    void OpenRoute();
+    bool Save();
+    bool SaveAs();
+    void ImportCsv();
+    void Export(const QString& type);
+    void Print();
+    void PrintPreview();
+    // Save / Discard / Cancel when there are unsaved changes; true to go on.
+    bool MaySetAside();
+    void Loaded(const QString& path, bool routeFile);
+    void RememberRecent(const QString& path);
+    void ShowRecent();
+
+    RouteSheet* sheet_;
+    QUndoStack* undo_;
+    QString path_;       // the route file being edited; empty until saved
+    QString shownName_;  // the name the title shows
+    bool showingDefaults_ = false;
+
+    QRadioButton* pipePlastic_ = nullptr;
+    QRadioButton* pipeSteel_ = nullptr;
+    QLineEdit* bottomWidth_ = nullptr;
+    QComboBox* slope_ = nullptr;
+    QLineEdit* diameter_ = nullptr;
+    QLineEdit* sand_ = nullptr;
+    QCheckBox* wells_ = nullptr;
+    QTableView* pickets_ = nullptr;
+    QTableView* bill_ = nullptr;
+    QTableView* totals_ = nullptr;
+    ProfileView* profile_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
+    QTimer fitLater_;
+};
+
+}  // namespace zemras::route::window

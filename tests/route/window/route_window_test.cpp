@@ -1,0 +1,477 @@
+// The route window on real widgets: a route typed and its bill read against
+// the core's route calculation, pasting, a bad cell and its repair, undo and
+// redo of every kind of edit, copying, the route file saved and read back,
+// the unsaved-changes question, a broken file, reading order and names.
+#include <QAction>
+#include <QCheckBox>
+#include <QDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QUndoStack>
+
+#include "RouteWindowFixture.h"
+#include "support/ModalBox.h"
+#include "zemras/numtext.h"
+#include "zemras/route.h"
+
+namespace zemras::test {
+namespace {
+
+const QString kProgram = QStringLiteral("ЗЕМРАС — ведомость по трассе");
+
+// A route as a surveyor hands it over: pickets, depths and, on one row,
+// the steel pipe and wells instead of the defaults.
+const QList<QStringList> kRoute = {
+    {"ПК0+00", "1,5"}, {"ПК0+50", "1,8"}, {"ПК1+00", "2,1", "", "", "", "", "сталь", "да"},
+    {"ПК1+35,5", "2,4"}, {"ПК2+00", "2"},
+};
+
+// The bill's texts of one section, by the core alone: the two pickets'
+// texts and the parameters read as the route reads them, then the section.
+struct Expected {
+    std::string start, end, length, averageDepth;
+    std::array<std::string, 7> volumes;
+};
+
+Expected ExpectedSection(const QStringList& from, const QStringList& to, const SectionParameters& parameters) {
+    const RoutePicket start{ParseChainage(from[0].toStdString()), ReadRouteNumber(from[1].toStdString())};
+    const RoutePicket end{ParseChainage(to[0].toStdString()), ReadRouteNumber(to[1].toStdString())};
+    const RouteSection section = CalcRouteSection(start, end, parameters, ',');
+    return {ChainageText(start.At, ','), ChainageText(end.At, ','), section.LengthText, section.AverageDepthText,
+            section.VolumeTexts};
+}
+
+SectionParameters Defaults() {
+    SectionParameters p;
+    p.BottomWidthM = ReadRouteNumber("0,8");
+    p.SlopeRatio = ReadRouteNumber("0,5");
+    p.PipeDiameterMm = ReadRouteNumber("100");
+    p.SandHeightM = ReadRouteNumber("0,1");
+    return p;
+}
+
+class RouteWindowTyped : public RouteWindowTest {
+protected:
+    void SetUp() override {
+        RouteWindowTest::SetUp();
+        TypeDefaults("0,8", "0,5", "100", "0,1");
+        TypeRows(kRoute);
+    }
+
+    // The bill shows every section as the core computes it, and the totals
+    // are the exact sums of the shown texts.
+    void ExpectBillOfTheCore() {
+        ASSERT_EQ(Bill()->model()->rowCount(), kRoute.size() - 1);
+        RouteTotals totals;
+        for (int i = 0; i + 1 < kRoute.size(); ++i) {
+            SCOPED_TRACE(i);
+            SectionParameters p = Defaults();
+            if (i == 2) {
+                p.Pipe = PipeFamily::Steel;
+                p.Wells = true;
+            }
+            const Expected e = ExpectedSection(kRoute[i], kRoute[i + 1], p);
+            EXPECT_EQ(Shown(Bill(), i, 0), QString::number(i + 1));
+            EXPECT_EQ(Shown(Bill(), i, 1).toStdString(), e.start);
+            EXPECT_EQ(Shown(Bill(), i, 2).toStdString(), e.end);
+            EXPECT_EQ(Shown(Bill(), i, 3).toStdString(), e.length);
+            EXPECT_EQ(Shown(Bill(), i, 6).toStdString(), e.averageDepth);
+            EXPECT_EQ(Shown(Bill(), i, 11), i == 2 ? "сталь" : "пластик");
+            EXPECT_EQ(Shown(Bill(), i, 12), i == 2 ? "да" : "нет");
+            for (int k = 0; k < 7; ++k) EXPECT_EQ(Shown(Bill(), i, 13 + k).toStdString(), e.volumes[k]) << k;
+            RouteSection shown;
+            shown.LengthText = e.length;
+            shown.VolumeTexts = e.volumes;
+            totals.Add(shown, ',');
+        }
+        EXPECT_EQ(Shown(Totals(), 0, 0), "Итого");
+        EXPECT_EQ(Shown(Totals(), 0, 3).toStdString(), TotalText(totals.Length, ','));
+        for (int k = 0; k < 7; ++k)
+            EXPECT_EQ(Shown(Totals(), 0, 13 + k).toStdString(), TotalText(totals.Volumes[k], ',')) << k;
+    }
+};
+
+TEST_F(RouteWindowTyped, TheBillFollowsTheTypingAsTheCoreComputesIt) {
+    ExpectBillOfTheCore();
+    EXPECT_EQ(window_->windowTitle(), QStringLiteral("Без имени[*] — ") + kProgram);
+    EXPECT_TRUE(window_->isWindowModified());
+    // The total length is the route's: ПК0+00 to ПК2+00.
+    EXPECT_EQ(Shown(Totals(), 0, 3), "200");
+}
+
+TEST_F(RouteWindowTyped, ADefaultChangedRecomputesEverySectionThatUsesIt) {
+    const QString before = Shown(Bill(), 0, 13);
+    QTest::mouseClick(Control<QRadioButton>("PipeSteel"), Qt::LeftButton);
+    TypeInto(Control("BottomWidthEdit"), "1,2");
+    SectionParameters p = Defaults();
+    p.Pipe = PipeFamily::Steel;
+    p.BottomWidthM = ReadRouteNumber("1,2");
+    const Expected e = ExpectedSection(kRoute[0], kRoute[1], p);
+    EXPECT_EQ(Shown(Bill(), 0, 13).toStdString(), e.volumes[0]);
+    EXPECT_NE(Shown(Bill(), 0, 13), before);
+    EXPECT_EQ(Shown(Bill(), 0, 7), "1,2");
+    EXPECT_EQ(Shown(Bill(), 2, 7), "1,2");
+}
+
+TEST_F(RouteWindowTyped, ABadCellKeepsItsTextAndTheSectionsOnItShowNoFigures) {
+    const QStringList bill = Texts(Bill());
+    const QStringList totals = Texts(Totals());
+    TypeCell(2, 1, "2.1.1");
+    const QString message = QStringLiteral("'2.1.1' is not a valid floating point value.");
+    EXPECT_EQ(Pickets()->model()->index(2, 1).data().toString(), "2.1.1");
+    EXPECT_EQ(TipOf(Pickets(), 2, 1), message);
+    // The cell is painted red.
+    Pickets()->setCurrentIndex(Pickets()->model()->index(0, 0));
+    QApplication::processEvents();
+    const QImage shot = Pickets()->viewport()->grab().toImage();
+    const QRect cell = Pickets()->visualRect(Pickets()->model()->index(2, 1));
+    const QColor painted = shot.pixelColor(cell.center() + QPoint(cell.width() / 2 - 3, 0));
+    EXPECT_GT(painted.red(), 240);
+    EXPECT_LT(painted.green(), 215);
+    // The status bar tells while the cell is the current one.
+    Pickets()->setCurrentIndex(Pickets()->model()->index(2, 1));
+    EXPECT_EQ(window_->statusBar()->currentMessage(), message);
+    // Sections 2 and 3 rest on that depth: no figures; the others keep theirs.
+    for (int section : {1, 2}) {
+        EXPECT_EQ(Shown(Bill(), section, 0), QString::number(section + 1));
+        for (int c = 1; c < 20; ++c) EXPECT_EQ(Shown(Bill(), section, c), QString()) << section << ' ' << c;
+        EXPECT_EQ(TipOf(Bill(), section, 0), message);
+    }
+    EXPECT_EQ(Shown(Bill(), 0, 13), bill[13]);
+    EXPECT_EQ(Shown(Bill(), 3, 13), bill[3 * 20 + 13]);
+    // No wrong sum: the totals say what is missing.
+    EXPECT_EQ(Shown(Totals(), 0, 4), "не рассчитано участков: 2 из 4");
+    for (int c : {3, 13, 19}) EXPECT_EQ(Shown(Totals(), 0, c), "—");
+    // Fixed, everything is back.
+    TypeCell(2, 1, "2,1");
+    EXPECT_EQ(TipOf(Pickets(), 2, 1), QString());
+    EXPECT_EQ(Texts(Bill()), bill);
+    EXPECT_EQ(Texts(Totals()), totals);
+    ExpectBillOfTheCore();
+}
+
+TEST_F(RouteWindowTyped, BadTextsOfEveryKindGiveTheExportsMessage) {
+    struct Case {
+        int row, column;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {1, 0, "ПК-1", nullptr},
+        {1, 2, "0,8x", "'0,8x' is not a valid floating point value."},
+        {1, 6, "медь", "'медь': ожидается «пластик» или «сталь»."},
+        {1, 7, "может", "'может': ожидается «да» или «нет»."},
+        {1, 1, "", "'' is not a valid floating point value."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString before = Pickets()->model()->index(c.row, c.column).data().toString();
+        Pickets()->model()->setData(Pickets()->model()->index(c.row, c.column), QString::fromUtf8(c.text));
+        const QString tip = TipOf(Pickets(), c.row, c.column);
+        if (c.message)
+            EXPECT_EQ(tip, QString::fromUtf8(c.message));
+        else
+            EXPECT_FALSE(tip.isEmpty());
+        EXPECT_EQ(TipOf(Bill(), c.row, 0), tip);
+        Pickets()->model()->setData(Pickets()->model()->index(c.row, c.column), before);
+        EXPECT_EQ(TipOf(Pickets(), c.row, c.column), QString());
+    }
+    ExpectBillOfTheCore();
+}
+
+TEST_F(RouteWindowTest, AMissingDefaultIsNamedAndNoSumIsShown) {
+    TypeRows({{"0", "1"}, {"100", "1"}});
+    EXPECT_EQ(Shown(Totals(), 0, 4), "не рассчитано участков: 1 из 1");
+    EXPECT_TRUE(TipOf(Bill(), 0, 0).contains("Ширина по дну")) << TipOf(Bill(), 0, 0).toStdString();
+    Pickets()->setCurrentIndex(Pickets()->model()->index(0, 0));
+    EXPECT_EQ(window_->statusBar()->currentMessage(), TipOf(Bill(), 0, 0));
+    TypeInto(Control("BottomWidthEdit"), "0,8a.5");  // the key filter drops the letter
+    EXPECT_EQ(Control<QLineEdit>("BottomWidthEdit")->text(), "0,8.5");
+    EXPECT_EQ(Control("BottomWidthEdit")->toolTip(), "'0,8.5' is not a valid floating point value.");
+}
+
+TEST_F(RouteWindowTest, APastedBlockLandsAtTheCurrentCellAndGrowsTheTable) {
+    TypeDefaults("0,8", "0,5", "100", "0,1");
+    TypeRows({{"ПК0+00", "1,5"}, {"ПК0+40"}});
+    // As a spreadsheet copies two columns of three rows.
+    QGuiApplication::clipboard()->setText("ПК0+50\t1,8\r\nПК1+00\t2,1\r\n\"ПК1+50\"\t2,4\r\n");
+    Pickets()->setFocus();
+    Pickets()->setCurrentIndex(Pickets()->model()->index(1, 0));
+    Key(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(Pickets()->model()->rowCount(), 4);
+    EXPECT_EQ(Shown(Pickets(), 3, 0), "ПК1+50");
+    EXPECT_EQ(Shown(Pickets(), 3, 1), "2,4");
+    EXPECT_EQ(Bill()->model()->rowCount(), 3);
+    EXPECT_EQ(Shown(Totals(), 0, 3), "150");
+    // A block with a route document's header goes under the named columns,
+    // from the current row: here the pipe and depth of rows 2 and 3.
+    QGuiApplication::clipboard()->setText("Трубы\tглубина \nсталь\t1,9\n\t2,2\n");
+    Pickets()->setCurrentIndex(Pickets()->model()->index(1, 4));
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Shown(Pickets(), 1, 6), "сталь");
+    EXPECT_EQ(Shown(Pickets(), 1, 1), "1,9");
+    EXPECT_EQ(Shown(Pickets(), 2, 1), "2,2");
+    EXPECT_EQ(Shown(Pickets(), 2, 6), "");
+    EXPECT_EQ(Shown(Bill(), 1, 11), "сталь");
+    // One undo takes the whole paste back, the rows it added too.
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Pickets()->model()->rowCount(), 2);
+    EXPECT_EQ(Shown(Pickets(), 1, 0), "ПК0+40");
+}
+
+TEST_F(RouteWindowTyped, CopyPutsTheSelectedBlockAsTabSeparatedText) {
+    Bill()->setFocus();
+    Bill()->selectionModel()->select(QItemSelection(Bill()->model()->index(0, 1), Bill()->model()->index(1, 3)),
+                                     QItemSelectionModel::ClearAndSelect);
+    Key(Qt::Key_C, Qt::ControlModifier);
+    const QString expected = Shown(Bill(), 0, 1) + "\t" + Shown(Bill(), 0, 2) + "\t" + Shown(Bill(), 0, 3) + "\n" +
+                             Shown(Bill(), 1, 1) + "\t" + Shown(Bill(), 1, 2) + "\t" + Shown(Bill(), 1, 3) + "\n";
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), expected);
+    // Copied from the pickets, pasted back further down: the same texts.
+    Pickets()->setFocus();
+    Pickets()->selectionModel()->select(QItemSelection(Pickets()->model()->index(0, 0), Pickets()->model()->index(1, 1)),
+                                        QItemSelectionModel::ClearAndSelect);
+    Key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "ПК0+00\t1,5\nПК0+50\t1,8\n");
+}
+
+// Where two states part, for a readable failure; empty when they are one.
+QString Difference(const QStringList& got, const QStringList& expected) {
+    for (int k = 0; k < std::min(got.size(), expected.size()); ++k)
+        if (got[k] != expected[k]) return QStringLiteral("at %1: %2 instead of %3").arg(k).arg(got[k], expected[k]);
+    return got.size() == expected.size() ? QString() : QStringLiteral("%1 texts instead of %2").arg(got.size()).arg(expected.size());
+}
+
+// Each kind of edit, undone with Ctrl+Z and redone with Ctrl+Shift+Z, gives
+// back exactly the texts, the bill and the totals of before and after.
+TEST_F(RouteWindowTyped, EveryKindOfEditIsUndoneAndRedone) {
+    struct Edit {
+        const char* name;
+        std::function<void()> run;
+    };
+    const std::vector<Edit> edits = {
+        {"typed cell", [&] { TypeCell(1, 1, "3,3"); }},
+        {"pasted block", [&] {
+             QGuiApplication::clipboard()->setText("ПК3+00\t1\nПК4+00\t1,1\n");
+             Pickets()->setFocus();
+             Pickets()->setCurrentIndex(Pickets()->model()->index(4, 0));
+             Key(Qt::Key_V, Qt::ControlModifier);
+         }},
+        {"inserted row", [&] {
+             Pickets()->setFocus();
+             Pickets()->setCurrentIndex(Pickets()->model()->index(2, 0));
+             Key(Qt::Key_Insert, Qt::ControlModifier);
+         }},
+        {"deleted rows", [&] {
+             Pickets()->setFocus();
+             Pickets()->setCurrentIndex(Pickets()->model()->index(1, 0));
+             Pickets()->selectionModel()->select(
+                 QItemSelection(Pickets()->model()->index(1, 0), Pickets()->model()->index(2, 1)),
+                 QItemSelectionModel::ClearAndSelect);
+             Key(Qt::Key_Delete, Qt::ControlModifier);
+         }},
+        {"cleared cells", [&] {
+             Pickets()->setFocus();
+             Pickets()->setCurrentIndex(Pickets()->model()->index(2, 6));
+             Key(Qt::Key_Delete);
+         }},
+        {"default typed", [&] { TypeInto(Control("SandEdit"), "0,15"); }},
+        {"slope picked", [&] {
+             auto* slope = Control<QComboBox>("SlopeList");
+             slope->setFocus();
+             QTest::keyClick(slope, Qt::Key_Down);
+         }},
+        {"pipe chosen", [&] { QTest::mouseClick(Control("PipeSteel"), Qt::LeftButton); }},
+        {"wells ticked", [&] { QTest::mouseClick(Control("WellsCheck"), Qt::LeftButton); }},
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        const QStringList before = Snapshot() + Texts(Bill()) + Texts(Totals());
+        const int steps = window_->UndoStack()->index();
+        edit.run();
+        const QStringList after = Snapshot() + Texts(Bill()) + Texts(Totals());
+        ASSERT_NE(after, before);
+        EXPECT_EQ(window_->UndoStack()->index(), steps + 1);
+        Pickets()->setFocus();
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(Difference(Snapshot() + Texts(Bill()) + Texts(Totals()), before), QString());
+        Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(Difference(Snapshot() + Texts(Bill()) + Texts(Totals()), after), QString());
+        Key(Qt::Key_Z, Qt::ControlModifier);
+    }
+    ExpectBillOfTheCore();
+}
+
+TEST_F(RouteWindowTest, SavedAndReopenedEveryTypedTextComesBack) {
+    TypeDefaults("0,8", "1:0,5", " 100", "");
+    QTest::mouseClick(Control("PipeSteel"), Qt::LeftButton);
+    QTest::mouseClick(Control("WellsCheck"), Qt::LeftButton);
+    TypeRows({{"ПК0+00", "1,50"}, {"50.0", "1.8", "", "", "", "", "Сталь "}, {"ПК 1 + 00", "2,1.1", "1", "0,5", "200", "0,2", "пластик", "нет"}});
+    const QStringList typed = Snapshot();
+    ASSERT_TRUE(window_->SaveTo(Path("маршрут.zroute")));
+    EXPECT_EQ(window_->windowTitle(), QStringLiteral("маршрут.zroute[*] — ") + kProgram);
+    EXPECT_FALSE(window_->isWindowModified());
+    EXPECT_EQ(window_->RecentFiles().value(0), Path("маршрут.zroute"));
+
+    RouteWindow reopened;
+    ASSERT_TRUE(reopened.OpenFile(Path("маршрут.zroute")));
+    QStringList read;
+    {
+        auto* table = reopened.findChild<QTableView*>("PicketsTable");
+        const QAbstractItemModel* model = table->model();
+        for (int r = 0; r < model->rowCount(); ++r)
+            for (int c = 0; c < model->columnCount(); ++c)
+                read << QStringLiteral("%1,%2=%3").arg(r).arg(c).arg(model->index(r, c).data(Qt::EditRole).toString());
+        using route::window::RouteDefault;
+        for (RouteDefault which : {RouteDefault::Pipe, RouteDefault::BottomWidth, RouteDefault::Slope,
+                                   RouteDefault::Diameter, RouteDefault::Sand, RouteDefault::Wells})
+            read << QStringLiteral("default %1=%2").arg(static_cast<int>(which)).arg(reopened.Sheet()->Default(which));
+        read << QStringLiteral("title=") + reopened.windowTitle();
+    }
+    EXPECT_EQ(read, typed.mid(0, typed.size() - 1) << QStringLiteral("title=маршрут.zroute[*] — ") + kProgram);
+    EXPECT_TRUE(reopened.findChild<QRadioButton*>("PipeSteel")->isChecked());
+    EXPECT_TRUE(reopened.findChild<QCheckBox*>("WellsCheck")->isChecked());
+    EXPECT_EQ(reopened.findChild<QComboBox*>("SlopeList")->currentText(), "1:0,5");
+}
+
+TEST_F(RouteWindowTest, SaveOnAnUntitledRouteAsksForTheNameInTheFileDialog) {
+    TypeRows({{"0", "1"}});
+    const QString path = Path("route");
+    auto seen = AnswerNextModal([&](QWidget* dialog) {
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(name, nullptr);
+        name->setText(path);
+        PressEnter(name);
+    });
+    Key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(seen->shown);
+    EXPECT_EQ(seen->title, "Сохранить трассу");
+    EXPECT_TRUE(QFile::exists(path + ".zroute"));
+    EXPECT_EQ(window_->FilePath(), path + ".zroute");
+    EXPECT_FALSE(window_->isWindowModified());
+}
+
+// Closing with unsaved changes: Save writes the file and closes, Discard
+// closes and writes nothing, Cancel keeps the window and its changes.
+TEST_F(RouteWindowTest, TheUnsavedChangesQuestionAnsweredEachWay) {
+    TypeRows({{"0", "1"}, {"100", "2"}});
+    ASSERT_TRUE(window_->SaveTo(Path("r.zroute")));
+    const QByteArray saved = [&] {
+        QFile file(Path("r.zroute"));
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }();
+    struct Answer {
+        const char* button;
+        bool closes;
+        bool written;
+    } answers[] = {{"Отмена", false, false}, {"Не сохранять", true, false}, {"Сохранить", true, true}};
+    for (const Answer& answer : answers) {
+        SCOPED_TRACE(answer.button);
+        window_->show();
+        QApplication::setActiveWindow(window_.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+        TypeCell(1, 1, "2,5");
+        ASSERT_TRUE(window_->isWindowModified());
+        auto seen = AnswerNextModal([&](QWidget* box) {
+            for (QAbstractButton* button : static_cast<QMessageBox*>(box)->buttons())
+                if (button->text() == QString::fromUtf8(answer.button)) QTest::mouseClick(button, Qt::LeftButton);
+        });
+        const bool closed = window_->close();
+        EXPECT_TRUE(seen->shown);
+        EXPECT_EQ(seen->title, kProgram);
+        EXPECT_EQ(seen->text, QStringLiteral("Трасса \"r.zroute\" изменена.\nСохранить изменения?"));
+        QStringList buttons = seen->buttons;
+        buttons.sort();
+        EXPECT_EQ(buttons, QStringList({"Не сохранять", "Отмена", "Сохранить"}));
+        EXPECT_EQ(closed, answer.closes);
+        QFile file(Path("r.zroute"));
+        file.open(QIODevice::ReadOnly);
+        EXPECT_EQ(file.readAll() != saved, answer.written);
+        EXPECT_EQ(window_->isWindowModified(), !answer.written && !answer.closes ? true : !answer.written);
+        if (!answer.closes) EXPECT_EQ(Shown(Pickets(), 1, 1), "2,5");
+        window_->UndoStack()->undo();
+        window_->UndoStack()->setClean();
+    }
+}
+
+TEST_F(RouteWindowTest, OpeningAnotherRouteWithUnsavedChangesCanBeCancelled) {
+    TypeRows({{"0", "1"}});
+    const QStringList before = Snapshot();
+    auto seen = AnswerNextModal([](QWidget* box) { PressEscape(box); });
+    Key(Qt::Key_O, Qt::ControlModifier);
+    EXPECT_TRUE(seen->shown);
+    EXPECT_EQ(seen->className, "QMessageBox");
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(RouteWindowTest, ABrokenFileIsNamedAndTheWindowStaysAsItWas) {
+    TypeDefaults("0,8", "0,5", "100", "0,1");
+    TypeRows({{"0", "1"}, {"100", "2"}});
+    const QStringList before = Snapshot() + Texts(Bill()) + Texts(Totals());
+    struct Broken {
+        const char* name;
+        QByteArray bytes;
+        const char* place;
+    } files[] = {
+        {"broken.zroute", "{\n  \"format\": \"zemras-route\",\n  \"version\": 1,\n  \"rows\": [\n    [\"0\", \"1\"\n  ]\n}\n",
+         "строка"},
+        {"newer.zroute", "{\"format\": \"zemras-route\", \"version\": 99, \"columns\": [\"ПК\", \"Глубина\"], \"rows\": []}",
+         "99"},
+        {"unknown.csv", "ПК;Глубина;Глубна\n0;1;2\n", "Глубна"},
+    };
+    for (const Broken& file : files) {
+        SCOPED_TRACE(file.name);
+        QFile out(Path(QString::fromUtf8(file.name)));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(file.bytes);
+        out.close();
+        auto seen = AnswerNextModal([](QWidget* box) { PressEnter(box); });
+        EXPECT_FALSE(window_->OpenFile(out.fileName()));
+        EXPECT_TRUE(seen->shown);
+        EXPECT_EQ(seen->icon, QMessageBox::Critical);
+        EXPECT_TRUE(seen->text.contains(QString::fromUtf8(file.name))) << seen->text.toStdString();
+        EXPECT_TRUE(seen->text.contains(QString::fromUtf8(file.place))) << seen->text.toStdString();
+        EXPECT_EQ(Snapshot() + Texts(Bill()) + Texts(Totals()), before);
+    }
+}
+
+TEST_F(RouteWindowTest, ControlsAreNamedAndTabOrderFollowsReadingOrder) {
+    const char* order[] = {"PipePlastic", "WellsCheck", "BottomWidthEdit", "SlopeList", "DiameterEdit",
+                           "SandEdit", "PicketsTable", "BillTable", "TotalsTable"};
+    Control("PipePlastic")->setFocus();
+    for (const char* name : order) {
+        SCOPED_TRACE(name);
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        if (auto* list = qobject_cast<QComboBox*>(focused->parentWidget())) focused = list;
+        EXPECT_EQ(focused->objectName(), QString::fromLatin1(name));
+        EXPECT_FALSE(focused->accessibleName().isEmpty());
+        Key(Qt::Key_Tab);
+    }
+    EXPECT_EQ(Control("BottomWidthEdit")->accessibleName(), "Ширина траншей по дну, м");
+    EXPECT_EQ(Control("PipeSteel")->accessibleName(), "Укладка стальных и чугунных труб");
+    EXPECT_FALSE(Control("ProfileView")->accessibleName().isEmpty());
+}
+
+TEST_F(RouteWindowTyped, TheProfileMarksTheCurrentSection) {
+    auto* profile = Control("ProfileView");
+    Pickets()->setFocus();
+    Pickets()->setCurrentIndex(Pickets()->model()->index(0, 1));
+    const QImage first = profile->grab().toImage();
+    Pickets()->setCurrentIndex(Pickets()->model()->index(2, 1));
+    const QImage third = profile->grab().toImage();
+    EXPECT_NE(first, third);
+    // The last picket's row shows the section it ends.
+    Pickets()->setCurrentIndex(Pickets()->model()->index(4, 0));
+    const QImage last = profile->grab().toImage();
+    Pickets()->setCurrentIndex(Pickets()->model()->index(3, 0));
+    EXPECT_EQ(profile->grab().toImage(), last);
+}
+
+}  // namespace
+}  // namespace zemras::test
