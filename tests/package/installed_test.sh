@@ -134,6 +134,24 @@ for entry in $(grep '^/usr/share/applications/.*\.desktop$' "$E2E_TMP/files"); d
     e2e_fail "$entry names the icon \"$icon\", installed in no 256x256 size"
 done
 
+# File types: each one the package defines is in the system's type database,
+# and each desktop entry is registered for the types it opens (dpkg's
+# triggers run both updates).
+mime_types=() mime_openers=()
+for xml in $(grep '^/usr/share/mime/packages/.*\.xml$' "$E2E_TMP/files"); do
+  mime_types+=($(sed -n 's/.*<mime-type type="\([^"]*\)".*/\1/p' "$xml"))
+done
+for entry in $(grep '^/usr/share/applications/.*\.desktop$' "$E2E_TMP/files"); do
+  for type in $(sed -n 's/^MimeType=//p' "$entry" | tr ';' ' '); do mime_openers+=("$type=$(basename "$entry")"); done
+done
+for type in "${mime_types[@]}"; do
+  grep -qx -- "$type" /usr/share/mime/types || e2e_fail "the file type $type is not in /usr/share/mime/types"
+done
+for opener in "${mime_openers[@]}"; do
+  grep -Eq -- "^${opener%%=*}=(.*;)?${opener#*=}(;|\$)" /usr/share/applications/mimeinfo.cache ||
+    e2e_fail "${opener#*=} is not registered for ${opener%%=*} in mimeinfo.cache"
+done
+
 # AppStream metainfo: valid without a single remark, for this version,
 # launching an installed desktop entry.
 for metainfo in $(grep '^/usr/share/metainfo/.*\.xml$' "$E2E_TMP/files"); do
@@ -175,6 +193,13 @@ for path in "${files[@]}"; do
 done
 for path in "${dirs[@]}"; do
   [ ! -d "$path" ] || [ -n "$(ls -A "$path")" ] || e2e_fail "the empty directory $path is left after the purge"
+done
+for type in "${mime_types[@]}"; do
+  ! grep -qx -- "$type" /usr/share/mime/types || e2e_fail "the file type $type is left in /usr/share/mime/types"
+done
+for opener in "${mime_openers[@]}"; do
+  ! grep -Eq -- "[=;]${opener#*=}(;|\$)" /usr/share/applications/mimeinfo.cache ||
+    e2e_fail "${opener#*=} is left registered in mimeinfo.cache"
 done
 traces | diff -u "$E2E_TMP/traces-before" - >&2 || e2e_fail "paths named after the program are left after the purge (+)"
 
