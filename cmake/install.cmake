@@ -5,10 +5,21 @@
 include(GNUInstallDirs)
 
 set(ZEMRAS_MAN_PAGES zemras)
-set(ZEMRAS_METAINFO_BINARIES "<binary>zemras</binary>")
+set(ZEMRAS_METAINFO_PROVIDES "<binary>zemras</binary>")
 if(TARGET zemras-route)
   list(APPEND ZEMRAS_MAN_PAGES zemras-route)
-  string(APPEND ZEMRAS_METAINFO_BINARIES "\n    <binary>zemras-route</binary>")
+  string(APPEND ZEMRAS_METAINFO_PROVIDES "\n    <binary>zemras-route</binary>")
+endif()
+# The route window installs the route file's type; software centres offer
+# the program for it.
+if(TARGET zemras_route_window)
+  set(mime_file ${PROJECT_SOURCE_DIR}/resources/route/zemras-route.xml)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${mime_file})
+  file(STRINGS ${mime_file} mime_lines REGEX "<mime-type type=")
+  foreach(line IN LISTS mime_lines)
+    string(REGEX REPLACE ".*<mime-type type=\"([^\"]+)\".*" "\\1" type "${line}")
+    string(APPEND ZEMRAS_METAINFO_PROVIDES "\n    <mediatype>${type}</mediatype>")
+  endforeach()
 endif()
 
 foreach(page IN LISTS ZEMRAS_MAN_PAGES)
