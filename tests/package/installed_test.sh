@@ -90,7 +90,7 @@ for program in $(grep '^/usr/bin/' "$E2E_TMP/files"); do
   name="$(basename "$program")"
   for page in "/usr/share/man/man1/$name.1.gz" "/usr/share/man/ru/man1/$name.1.gz"; do
     has_file "$page" || e2e_fail "$program has no page $page"
-    zcat "$page" | grep -q "^\.TH .* \"$name $version\"" || e2e_fail "$page does not name version $version"
+    grep -q "^\.TH .* \"$name $version\"" <(zcat "$page") || e2e_fail "$page does not name version $version"
   done
   [ "$(man -w "$name")" = "/usr/share/man/man1/$name.1.gz" ] || e2e_fail "man does not find the page of $name"
   [ "$(man -L ru -w "$name")" = "/usr/share/man/ru/man1/$name.1.gz" ] || e2e_fail "man -L ru does not find the Russian page of $name"
