@@ -2,6 +2,7 @@
 // object is chosen by the command: a CSV or XLSX export needs QtCore alone,
 // a PDF needs fonts and so a QGuiApplication, on the offscreen platform
 // unless another is asked for, so that exports run without a display.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 
@@ -9,6 +10,7 @@
 #include <memory>
 
 #include "cli/RouteCommandLine.h"
+#include "window/RouteWindowMain.h"
 #include "zemras/version.h"
 
 using zemras::route::RouteCommand;
@@ -38,6 +40,8 @@ int main(int argc, char** argv) {
     if (command.kind == RouteCommand::Kind::Export && zemras::route::BillFormatNeedsGui(command.format)) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         application = std::make_unique<QGuiApplication>(argc, argv);
+    } else if (command.kind == RouteCommand::Kind::Window) {
+        application = std::make_unique<QApplication>(argc, argv);
     } else {
         application = std::make_unique<QCoreApplication>(argc, argv);
     }
@@ -57,10 +61,7 @@ int main(int argc, char** argv) {
     case RouteCommand::Kind::Export:
         return zemras::route::RunRouteExport(command);
     case RouteCommand::Kind::Window:
-        // Without --export-filename the program is to open the route window
-        // (with ROUTE, if given); this build has none.
-        return zemras::route::ReportUsageError(
-            QStringLiteral("не указан --export-filename: окна трассы в этой сборке нет"));
+        return zemras::route::window::RunRouteWindow(command);
     case RouteCommand::Kind::UsageError:
         break;
     }

@@ -632,6 +632,20 @@ void RouteWindow::Loaded(const QString& path, bool routeFile) {
     FitColumns(true);
 }
 
+void RouteWindow::ApplyDefaults(const RouteCells& defaults) {
+    const std::pair<RouteColumn, RouteDefault> given[] = {
+        {RouteColumn::Pipe, RouteDefault::Pipe},         {RouteColumn::BottomWidth, RouteDefault::BottomWidth},
+        {RouteColumn::Slope, RouteDefault::Slope},       {RouteColumn::Diameter, RouteDefault::Diameter},
+        {RouteColumn::Sand, RouteDefault::Sand},         {RouteColumn::Wells, RouteDefault::Wells},
+    };
+    for (const auto& [column, which] : given) {
+        const QString& text = defaults[static_cast<std::size_t>(Index(column))];
+        if (text.isEmpty() || text == sheet_->Default(which)) continue;
+        sheet_->SetDefault(which, text);
+        setWindowModified(true);
+    }
+}
+
 bool RouteWindow::Save() {
     CommitEdit();
     return path_.isEmpty() ? SaveAs() : SaveTo(path_);

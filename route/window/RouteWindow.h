@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include "doc/RouteDocument.h"
+
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -34,6 +36,8 @@ public:
     // error a box names its place and the window stays as it was; returns
     // whether the file was read.
     bool OpenFile(const QString& path);
+    // The route defaults given on the command line, over the file's.
+    void ApplyDefaults(const RouteCells& defaults);
     // Writes the route file; returns false (after a box) when it could not.
     bool SaveTo(const QString& path);
     // One of "csv", "xlsx", "pdf", with the progress dialog.
