@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QObject>
@@ -14,6 +15,7 @@
 #include <exception>
 #include <utility>
 
+#include "common/Controls.h"
 #include "common/ShowException.h"
 #include "zemras/errors.h"
 
@@ -53,10 +55,15 @@ void BindStateChange(QAbstractButton* checkBox, QObject* context, Handler handle
 
 // A radio button's click: runs when it becomes selected, by the user, the
 // keyboard, the program, or the focus arriving while it is unselected.
+// The arrow keys select the next button and only then give it the focus:
+// a focus move made by its handler is made again once that is done.
 template <class Handler>
 void BindSelected(QRadioButton* radio, QObject* context, Handler handler) {
-    QObject::connect(radio, &QAbstractButton::toggled, context, [handler](bool checked) {
-        if (checked) RunHandler(handler);
+    QObject::connect(radio, &QAbstractButton::toggled, context, [radio, handler](bool checked) {
+        if (!checked) return;
+        QWidget* before = QApplication::focusWidget();
+        RunHandler(handler);
+        KeepFocusMove(radio, before);
     });
 }
 

@@ -1,6 +1,9 @@
 #include "common/Controls.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QPointer>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
@@ -12,6 +15,14 @@ void FocusControl(QWidget* control) {
     control->setFocus(Qt::OtherFocusReason);
     if (auto* radio = qobject_cast<QRadioButton*>(control); radio && !radio->isChecked())
         radio->setChecked(true);
+}
+
+void KeepFocusMove(QRadioButton* radio, QWidget* before) {
+    QWidget* moved = QApplication::focusWidget();
+    if (!moved || moved == before || moved == radio) return;
+    QTimer::singleShot(0, moved, [radio = QPointer<QRadioButton>(radio), moved] {
+        if (radio && QApplication::focusWidget() == radio) moved->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 void ShowCentred(QWidget* window) {

@@ -2,6 +2,7 @@
 #pragma once
 
 class QComboBox;
+class QRadioButton;
 class QWidget;
 
 namespace zemras::ui {
@@ -9,6 +10,11 @@ namespace zemras::ui {
 // Focus goes to a control. A radio button that receives the focus while
 // unselected becomes selected, and so runs its click handler.
 void FocusControl(QWidget* control);
+
+// A radio button's handler ran with the focus on `before`. If it moved the
+// focus elsewhere, and the button then takes the focus (as Qt's arrow-key
+// navigation does once the button is selected), the handler's move wins.
+void KeepFocusMove(QRadioButton* radio, QWidget* before);
 
 // Shows a window centred on the screen and makes it the active window.
 void ShowCentred(QWidget* window);

@@ -230,6 +230,45 @@ TEST_F(EngineeringTabTest, TheRadioButtonsChooseWhatTheFrameShows) {
     EXPECT_TRUE(Shown("GroupBox14"));
 }
 
+struct SelectCase {
+    const char* from;      // the selected button, focused
+    bool byKeyboard;       // Down from `from`, else a click on `to`
+    const char* to;        // the button that becomes selected
+    const char* focusedAfter;
+};
+
+void PrintTo(const SelectCase& c, std::ostream* out) {
+    *out << c.from << (c.byKeyboard ? " Down to " : " click on ") << c.to;
+}
+
+class RadioSelection : public EngineeringTabTest, public ::testing::WithParamInterface<SelectCase> {};
+
+// A handler that moves the focus wins, whether its button was selected by
+// the mouse or by the arrow keys; one that moves none leaves it on the button.
+TEST_P(RadioSelection, TheHandlersFocusMoveWinsByMouseAndKeyboard) {
+    const SelectCase& c = GetParam();
+    if (QString(c.from) != "RadioButton7") Click(c.from);
+    Control(c.from)->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(Focused(), c.from);
+    if (c.byKeyboard)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    else
+        Click(c.to);
+    QApplication::processEvents();  // as before the next key a person types
+    EXPECT_TRUE(Control<QRadioButton>(c.to)->isChecked());
+    EXPECT_EQ(Focused(), c.focusedAfter);
+    if (QString(c.focusedAfter) == "Edit45") {
+        QTest::keyClicks(QApplication::focusWidget(), "5");
+        EXPECT_EQ(Text("Edit45"), "05") << "the digit goes into the diameter";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engineering, RadioSelection,
+                         ::testing::Values(SelectCase{"RadioButton7", true, "RadioButton6", "Edit45"},
+                                           SelectCase{"RadioButton7", false, "RadioButton6", "Edit45"},
+                                           SelectCase{"RadioButton6", true, "RadioButton8", "RadioButton8"},
+                                           SelectCase{"RadioButton8", false, "RadioButton7", "RadioButton7"}));
+
 TEST_F(EngineeringTabTest, TheFbsSubPanelTakesTwoStepsToShowAndThenStays) {
     Click("RadioButton8");
     Click("RadioButton20");  // already selected: nothing happens
