@@ -243,7 +243,9 @@ QVariant TotalsModel::data(const QModelIndex& index, int role) const {
     case Qt::BackgroundRole:
         return missing > 0 ? QVariant(QBrush(kFailedSection)) : QVariant();
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue(Qt::AlignVCenter | (IsNumberColumn(column) && column != 0 ? Qt::AlignRight : Qt::AlignLeft));
+        return QVariant::fromValue(Qt::AlignVCenter | (IsNumberColumn(column) && column != 0 && column != kShortfallColumn
+                                                           ? Qt::AlignRight
+                                                           : Qt::AlignLeft));
     default:
         return {};
     }

@@ -112,6 +112,9 @@ QTableView* MakeTable(const char* name, const QString& accessibleName) {
     table->horizontalHeader()->setHighlightSections(false);
     table->horizontalHeader()->setResizeContentsPrecision(100);
     table->setWordWrap(false);
+    // Tab leaves the table for the next control, in reading order; the
+    // arrows move between cells.
+    table->setTabKeyNavigation(false);
     return table;
 }
 
@@ -172,6 +175,13 @@ RouteWindow::RouteWindow(QWidget* parent)
     ShowTitle();
     FitColumns(true);
     resize(1240, 900);
+    // The pickets table shows all its columns; the bill takes the rest.
+    if (auto* side = findChild<QSplitter*>(QStringLiteral("PicketsAndBill"))) {
+        int picketsWidth = pickets_->verticalHeader()->sizeHint().width() + 2 * pickets_->frameWidth() +
+                           pickets_->verticalScrollBar()->sizeHint().width() + 40;
+        for (int column = 0; column < sheet_->Pickets()->columnCount(); ++column) picketsWidth += pickets_->columnWidth(column);
+        side->setSizes({picketsWidth, width() - picketsWidth});
+    }
 }
 
 // The views go first, while the sheet and the undo stack they edit are still
@@ -292,8 +302,9 @@ void RouteWindow::BuildTables(QWidget* area) {
     auto* side = new QSplitter(Qt::Horizontal);
     side->addWidget(picketsBox);
     side->addWidget(billBox);
-    side->setStretchFactor(0, 2);
-    side->setStretchFactor(1, 5);
+    side->setObjectName(QStringLiteral("PicketsAndBill"));
+    side->setStretchFactor(0, 0);
+    side->setStretchFactor(1, 1);
     auto* stack = new QSplitter(Qt::Vertical);
     stack->setObjectName(QStringLiteral("TablesAndProfile"));
     stack->addWidget(side);
