@@ -142,7 +142,7 @@ RouteDocument ParseRouteFile(const QByteArray& bytes, const QString& fileName) {
         if (!kKeys.contains(key)) fail(QStringLiteral("ключ «%1»").arg(key), QStringLiteral("неизвестный ключ"));
     }
     if (root.value("format").toString() != QLatin1String(kRouteFileFormat)) {
-        fail(QStringLiteral("ключ «format»"), QStringLiteral("это не файл маршрута: ожидается \"%1\"").arg(kRouteFileFormat));
+        fail(QStringLiteral("ключ «format»"), QStringLiteral("это не файл маршрута: ожидается формат %1").arg(kRouteFileFormat));
     }
     const QJsonValue version = root.value("version");
     const double versionNumber = version.toDouble(-1);
