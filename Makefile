@@ -23,6 +23,12 @@ test: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
 	ctest --preset fuzz
+	cmake --preset portable
+	cmake --build --preset portable -j $(JOBS)
+	ctest --preset portable -j $(JOBS)
+	cmake --preset aarch64
+	cmake --build --preset aarch64 -j $(JOBS)
+	ctest --preset aarch64 -j $(JOBS)
 
 bench: build
 	bash bench/run

@@ -1,5 +1,7 @@
 // The field-text conversions against the C library's own, and one trench
-// calculation. Run with --benchmark_repetitions=10 and compare medians.
+// calculation of each kind, on the extended arithmetic this binary is built
+// with (core_bench: the build's own, core_bench_portable: the software one).
+// Run with --benchmark_repetitions=10 and compare medians.
 #include <benchmark/benchmark.h>
 
 #include <clocale>
@@ -19,8 +21,19 @@ namespace {
 const std::vector<std::string> kCommaTexts = {"0,25", "388", "91,3585", "-1,5e-2", "123456,789012345"};
 const std::vector<std::string> kPointTexts = {"0.25", "388", "91.3585", "-1.5e-2", "123456.789012345"};
 
-// Results as a calculation hands them to FloatToStr.
-const std::vector<long double> kValues = {0.25L, 388.0L, 91.3585L, -0.015L, 2.0L / 3, 1234567.891L, 1e-5L};
+// Results as a calculation hands them to FloatToStr, and as the C library
+// gets them.
+const std::vector<const char*> kDecimals = {"0.25", "388", "91.3585", "-0.015", "", "1234567.891", "0.00001"};
+
+zemras::Extended ValueAt(std::size_t index) {
+    if (kDecimals[index][0] == 0) return zemras::Extended(2) / 3;
+    return zemras::DecimalToExtended(kDecimals[index]);
+}
+
+long double LongDoubleAt(std::size_t index) {
+    if (kDecimals[index][0] == 0) return 2.0L / 3;
+    return strtold_l(kDecimals[index], nullptr, newlocale(LC_ALL_MASK, "C", locale_t{}));
+}
 
 locale_t ClassicLocale() {
     static const locale_t classic = newlocale(LC_ALL_MASK, "C", locale_t{});
@@ -44,14 +57,15 @@ BENCHMARK(BM_strtold)->DenseRange(0, 4);
 
 void BM_FloatToStr(benchmark::State& state) {
     zemras::SetDecimalSeparator(',');
-    const long double value = kValues[static_cast<std::size_t>(state.range(0))];
+    const zemras::Extended value = ValueAt(static_cast<std::size_t>(state.range(0)));
+    state.SetLabel(zemras::FloatToStr(value));
     for (auto _ : state) benchmark::DoNotOptimize(zemras::FloatToStr(value));
 }
 BENCHMARK(BM_FloatToStr)->DenseRange(0, 6);
 
 // What FloatToStr builds on: the correctly rounded 18-digit significand.
 void BM_snprintf_Le17(benchmark::State& state) {
-    const long double value = kValues[static_cast<std::size_t>(state.range(0))];
+    const long double value = LongDoubleAt(static_cast<std::size_t>(state.range(0)));
     char text[48];
     for (auto _ : state) {
         benchmark::DoNotOptimize(std::snprintf(text, sizeof text, "%.17Le", value));
@@ -60,7 +74,7 @@ void BM_snprintf_Le17(benchmark::State& state) {
 }
 BENCHMARK(BM_snprintf_Le17)->DenseRange(0, 6);
 
-void BM_CalcTrenchPlastic(benchmark::State& state) {
+zemras::TrenchInput TypicalTrench() {
     zemras::TrenchInput in;
     in.DepthM = 2.5;
     in.BottomWidthM = 1.2;
@@ -69,12 +83,26 @@ void BM_CalcTrenchPlastic(benchmark::State& state) {
     in.PipeDiameterMm = 315;
     in.SandHeightM = 0.1;
     in.WellAllowancePct = 1;
+    return in;
+}
+
+void BM_CalcTrenchPlastic(benchmark::State& state) {
+    zemras::TrenchInput in = TypicalTrench();
     for (auto _ : state) {
         benchmark::DoNotOptimize(in);
         benchmark::DoNotOptimize(zemras::CalcTrenchPlastic(in));
     }
 }
 BENCHMARK(BM_CalcTrenchPlastic);
+
+void BM_CalcTrenchSteel(benchmark::State& state) {
+    zemras::TrenchInput in = TypicalTrench();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(in);
+        benchmark::DoNotOptimize(zemras::CalcTrenchSteel(in));
+    }
+}
+BENCHMARK(BM_CalcTrenchSteel);
 
 }  // namespace
 

@@ -16,10 +16,10 @@ Extended Ext(double value) { return value; }
 PipeInsulationResult CalcPipeInsulation(double OuterDiameterMm, double InsulationThicknessMm,
                                         double PipeLengthM, double CompactionCoefficient) {
     const double OuterDiameterM = StoreDouble(Ext(OuterDiameterMm) / 1000);
-    const double BareSurfaceArea = StoreDouble((3.14L * OuterDiameterM) * PipeLengthM);
+    const double BareSurfaceArea = StoreDouble((kPiTwoDecimals * OuterDiameterM) * PipeLengthM);
     const double InsulationThicknessM = StoreDouble(Ext(InsulationThicknessMm) / 1000);
     const double InsulatedDiameterM = StoreDouble(Ext(InsulationThicknessM) * 2 + OuterDiameterM);
-    const double InsulatedSurfaceArea = StoreDouble((3.14L * InsulatedDiameterM) * PipeLengthM);
+    const double InsulatedSurfaceArea = StoreDouble((kPiTwoDecimals * InsulatedDiameterM) * PipeLengthM);
     // The difference of the two surfaces, not the annular volume of the layer.
     const double InsulationVolume = StoreDouble(Ext(InsulatedSurfaceArea) - BareSurfaceArea);
     const double InsulationMaterialVolume = StoreDouble(Ext(InsulationVolume) * CompactionCoefficient);

@@ -3,25 +3,30 @@
 // of ten, in extended precision. Overflow or an invalid result rejects the
 // text. Number to text: the correctly rounded 18-digit significand, then
 // rounding to 15 digits by the 16th digit alone.
+//
+// Both directions are written once for either back end of Extended. The
+// powers of ten and the decimal digits are computed here, exactly, in
+// integer arithmetic: nothing depends on how the C library reads or prints
+// a long double.
 #include "zemras/numtext.h"
 
+#include <array>
 #include <cfenv>
-#include <clocale>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
-#include <locale.h>
+#include <ostream>
 
-#if !defined(__x86_64__)
-#error "the conversions read the x87 and SSE exception state of x86-64"
-#endif
-
+#include "bignum.h"
 #include "zemras/errors.h"
 
 namespace zemras {
 
 namespace {
+
+using detail::BigUnsigned;
+using detail::ExtendedBits;
+using detail::Fraction;
+using detail::U128;
 
 char g_decimalSeparator = '.';
 
@@ -30,50 +35,73 @@ char g_decimalSeparator = '.';
 constexpr std::int64_t kMaxPow10 = 4932;
 constexpr std::int64_t kMinPow10 = 4951;
 
-// 10^0 to 10^27 are exact in a 64-bit significand.
-constexpr Extended kExactPow10[28] = {
-    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
-    1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
-    1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L,
+constexpr std::uint64_t kPowersOfFive[28] = {
+    1ULL, 5ULL, 25ULL, 125ULL, 625ULL, 3125ULL, 15625ULL, 78125ULL, 390625ULL, 1953125ULL,
+    9765625ULL, 48828125ULL, 244140625ULL, 1220703125ULL, 6103515625ULL, 30517578125ULL,
+    152587890625ULL, 762939453125ULL, 3814697265625ULL, 19073486328125ULL, 95367431640625ULL,
+    476837158203125ULL, 2384185791015625ULL, 11920928955078125ULL, 59604644775390625ULL,
+    298023223876953125ULL, 1490116119384765625ULL, 7450580596923828125ULL,
 };
-constexpr Extended kPow10Of4096 = 1e4096L;
 
-// 10^n for 0 <= n <= kMaxPow10, the extended value nearest to it: beyond the
-// exact table it is raised by binary powering in quadruple precision, whose
-// 113-bit roundings stay far below the last bit of the extended result.
-// The base is never squared past the top bit of n, so nothing overflows.
-Extended Pow10(std::int64_t n) {
-    if (n < 28) return kExactPow10[n];
-    __float128 power = 1;
-    __float128 base = 10;
-    for (;;) {
-        if (n & 1) power *= base;
-        n >>= 1;
-        if (n == 0) break;
-        base *= base;
-    }
-    return static_cast<Extended>(power);
+// 10^0 to 10^27 = 5^n * 2^n are exact in a 64-bit significand.
+constexpr std::array<ExtendedBits, 28> kExactPow10 = [] {
+    std::array<ExtendedBits, 28> table{};
+    for (int n = 0; n < 28; ++n) table[n] = detail::RoundToExtended(false, kPowersOfFive[n], n, Fraction::Zero);
+    return table;
+}();
+
+// 10^n for 0 <= n <= kMaxPow10, the extended value nearest to it: 5^n
+// exactly, rounded once. The table is made at the first use beyond the
+// exact powers.
+ExtendedBits PowerOfTenBits(std::int64_t n) {
+    if (n < 28) return kExactPow10[static_cast<std::size_t>(n)];
+    static const std::array<ExtendedBits, kMaxPow10 + 1> table = [] {
+        std::array<ExtendedBits, kMaxPow10 + 1> bits{};
+        BigUnsigned power(1);
+        for (std::int64_t k = 0; k <= kMaxPow10; ++k) {
+            bits[static_cast<std::size_t>(k)] = detail::RoundBigToExtended(false, power, k);
+            power.MultiplyAdd(5, 0);
+        }
+        return bits;
+    }();
+    return table[static_cast<std::size_t>(n)];
+}
+
+template <class E>
+E Pow10(std::int64_t n) {
+    const ExtendedBits bits = PowerOfTenBits(n);
+    return E::FromBits(bits.significand, bits.signExponent);
 }
 
 // accumulator * 10^exponent for an integer accumulator >= 1. Returns an
 // infinity when the product is beyond the extended range; an underflow
 // gives a subnormal or zero.
-Extended ScaleByPow10(Extended accumulator, std::int64_t exponent) {
+template <class E>
+E ScaleByPow10(E accumulator, std::int64_t exponent) {
     if (exponent >= 0) {
-        if (exponent > kMaxPow10) return HUGE_VALL;  // at least 10^4933
-        return accumulator * Pow10(exponent);
+        if (exponent > kMaxPow10) return std::numeric_limits<E>::infinity();  // at least 10^4933
+        return accumulator * Pow10<E>(exponent);
     }
     std::int64_t divisorExponent = -exponent;
     // The accumulator is below 10^4933, so beyond this the quotient is
     // less than half the smallest subnormal.
-    if (divisorExponent > kMaxPow10 + kMinPow10 + 1) return 0.0L;
+    if (divisorExponent > kMaxPow10 + kMinPow10 + 1) return E(0);
     while (divisorExponent > kMaxPow10) {
-        accumulator /= kPow10Of4096;
+        accumulator /= Pow10<E>(4096);
         divisorExponent -= 4096;
     }
-    return accumulator / Pow10(divisorExponent);
+    return accumulator / Pow10<E>(divisorExponent);
 }
 
+// The software back end raises no flags: its faults are in its values.
+template <class E>
+class HeldFloatingPointFaults {
+public:
+    void Begin(E&, bool) {}
+    bool End(const E&) { return false; }
+};
+
+#if ZEMRAS_HAVE_X87_EXTENDED
 // The exception state as <cfenv> sees it, read straight from the x87 status
 // and control words and the SSE control register: the C library's calls
 // cost several times more, and the conversion reads it twice. The operand
@@ -84,7 +112,7 @@ struct FloatingPointFlags {
     bool trapEnabled;  // a fault of either unit is unmasked
 };
 
-FloatingPointFlags ReadFloatingPointFlags(const Extended& after) {
+FloatingPointFlags ReadFloatingPointFlags(const X87Extended& after) {
     unsigned short status;
     unsigned short control;
     unsigned sseControl;
@@ -95,27 +123,29 @@ FloatingPointFlags ReadFloatingPointFlags(const Extended& after) {
     return {static_cast<int>((status | sseControl) & FE_ALL_EXCEPT), (unmasked & FE_ALL_EXCEPT) != 0};
 }
 
-// Keeps the floating-point environment of the caller: no fault traps inside
-// the conversion, and the flags it raises are cleared again at the end, so
-// the environment is left exactly as it was found. Begin() comes before the
-// first operation that can raise a flag; a text of few digits without
-// scaling raises none and never pays for it. The full save and restore is
-// needed only when a trap is enabled, which the program never does;
-// otherwise the flags read before and after tell what to clear, and when
-// the operations can raise nothing but an inexact flag that is already
-// raised (as it is in a running program), there is nothing to read after.
-class HeldFloatingPointFaults {
+// The hardware back end keeps the floating-point environment of the caller:
+// no fault traps inside the conversion, and the flags it raises are cleared
+// again at the end, so the environment is left exactly as it was found.
+// Begin() comes before the first operation that can raise a flag; a text of
+// few digits without scaling raises none and never pays for it. The full
+// save and restore is needed only when a trap is enabled, which the program
+// never does; otherwise the flags read before and after tell what to clear,
+// and when the operations can raise nothing but an inexact flag that is
+// already raised (as it is in a running program), there is nothing to read
+// after.
+template <>
+class HeldFloatingPointFaults<X87Extended> {
 public:
     HeldFloatingPointFaults() = default;
     HeldFloatingPointFaults(const HeldFloatingPointFaults&) = delete;
     HeldFloatingPointFaults& operator=(const HeldFloatingPointFaults&) = delete;
-    ~HeldFloatingPointFaults() { End(0.0L); }
+    ~HeldFloatingPointFaults() { End(X87Extended(0)); }
 
     // operand: the value the next operations start from; it passes through
     // an empty instruction so that they cannot be started before the read.
     // onlyInexact: the operations to come cannot overflow, underflow or be
     // invalid.
-    void Begin(Extended& operand, bool onlyInexact) {
+    void Begin(X87Extended& operand, bool onlyInexact) {
         if (begun_) return;
         begun_ = true;
         const FloatingPointFlags before = ReadFloatingPointFlags(operand);
@@ -128,7 +158,7 @@ public:
 
     // Puts the environment back; true when overflow or an invalid operation
     // was raised since Begin(). result: the last value computed.
-    bool End(const Extended& result) {
+    bool End(const X87Extended& result) {
         if (!begun_) return false;
         begun_ = false;
         if (nothingToRestore_) return false;
@@ -149,13 +179,15 @@ private:
     int flagsBefore_ = 0;
     std::fenv_t saved_{};
 };
+#endif
 
 // The accumulator of the digits: acc * 10 + digit in extended precision.
 // While the value fits in 64 bits every step is exact, so those digits are
 // summed as an integer, which gives the same value and raises no flag.
+template <class E>
 class DigitAccumulator {
 public:
-    explicit DigitAccumulator(HeldFloatingPointFaults& held) : held_(held) {}
+    explicit DigitAccumulator(HeldFloatingPointFaults<E>& held) : held_(held) {}
 
     // False once the accumulator has overflowed the extended range.
     bool Add(char digitChar) {
@@ -165,22 +197,22 @@ public:
                 exact_ = exact_ * 10 + digit;
                 return true;
             }
-            extended_ = static_cast<Extended>(exact_);
+            extended_ = E(exact_);
             extendedInUse_ = true;
             held_.Begin(extended_, false);
         }
         extended_ = extended_ * 10 + digit;
-        return !std::isinf(extended_);
+        return !isinf(extended_);
     }
 
-    Extended Value() const { return extendedInUse_ ? extended_ : static_cast<Extended>(exact_); }
+    E Value() const { return extendedInUse_ ? extended_ : E(exact_); }
     bool Exact() const { return !extendedInUse_; }
 
 private:
     static constexpr std::uint64_t kExactLimit = (UINT64_MAX - 9) / 10;
-    HeldFloatingPointFaults& held_;
+    HeldFloatingPointFaults<E>& held_;
     std::uint64_t exact_ = 0;
-    Extended extended_ = 0.0L;
+    E extended_ = E(0);
     bool extendedInUse_ = false;
 };
 
@@ -241,9 +273,10 @@ bool ScanNumber(std::string_view text, char separator, NumberSyntax& number) {
 
 // Steps 8 and 9 without the sign; false when the accumulation or the
 // scaling overflowed or was invalid.
-bool ComputeMagnitude(const NumberSyntax& number, Extended& magnitude) {
-    HeldFloatingPointFaults held;
-    DigitAccumulator accumulator(held);
+template <class E>
+bool ComputeMagnitude(const NumberSyntax& number, E& magnitude) {
+    HeldFloatingPointFaults<E> held;
+    DigitAccumulator<E> accumulator(held);
     for (char c : number.integerDigits) {
         if (!accumulator.Add(c)) return false;
     }
@@ -261,7 +294,7 @@ bool ComputeMagnitude(const NumberSyntax& number, Extended& magnitude) {
         magnitude = ScaleByPow10(magnitude, netExponent);
     }
     const bool faulted = held.End(magnitude);
-    return std::isfinite(magnitude) && !faulted;
+    return isfinite(magnitude) && !faulted;
 }
 
 [[noreturn]] void RejectText(std::string_view text) {
@@ -273,93 +306,216 @@ bool ComputeMagnitude(const NumberSyntax& number, Extended& magnitude) {
     throw EConvertError(message);
 }
 
-// The C locale, so that the C library writes a point and plain digits
-// whatever the program's regional settings are.
-locale_t ClassicLocale() {
-    static const locale_t classic = newlocale(LC_ALL_MASK, "C", locale_t{});
-    return classic;
-}
+// ---------------------------------------------------------------------------
+// The 18 decimal digits of a binary value.
 
-// The 18-digit decimal significand of a finite non-zero magnitude,
-// correctly rounded, and X such that magnitude = 0.d1d2...d18 * 10^X.
-struct DecimalSignificand {
-    char digits[18];
-    int exponentX;
+// floor(n * log10(2)) for |n| <= 20000; the 32-bit constant is off by far
+// less than the nearest n * log10(2) ever comes to an integer.
+std::int64_t FloorLog10OfPow2(std::int64_t n) { return (n * 1292913986LL) >> 32; }
+
+struct ScaledValue {
+    std::uint64_t integer;  // floor(value * 10^s)
+    Fraction fraction;      // what lies below it
 };
 
-DecimalSignificand ToDecimalSignificand(Extended magnitude) {
-    // Under the C locale "%.17Le" writes d.ddddddddddddddddde[+-]ddd.
-    char text[48];
-    const locale_t previous = uselocale(ClassicLocale());
-    std::snprintf(text, sizeof text, "%.17Le", magnitude);
-    uselocale(previous);
+Fraction FractionOfShift(U128 shiftedOut, int shift) {
+    if (shiftedOut == 0) return Fraction::Zero;
+    const U128 half = static_cast<U128>(1) << (shift - 1);
+    return shiftedOut < half ? Fraction::BelowHalf : shiftedOut == half ? Fraction::Half : Fraction::AboveHalf;
+}
 
-    DecimalSignificand result;
-    result.digits[0] = text[0];
-    std::memcpy(result.digits + 1, text + 2, 17);
-    const char* p = text + 20;  // the exponent's sign, after the 'e'
-    const bool negativeExponent = *p == '-';
-    int exponent = 0;
-    for (++p; IsDigit(*p); ++p) exponent = exponent * 10 + (*p - '0');
-    result.exponentX = (negativeExponent ? -exponent : exponent) + 1;
-    return result;
+Fraction FractionOfRemainder(std::uint64_t remainder, std::uint64_t divisor) {
+    if (remainder == 0) return Fraction::Zero;
+    const std::uint64_t complement = divisor - remainder;
+    return remainder < complement ? Fraction::BelowHalf : remainder == complement ? Fraction::Half : Fraction::AboveHalf;
+}
+
+// significand * 2^exponent * 10^s, split at the units, for a product below
+// 10^19. Values of everyday size take 128-bit arithmetic; the rest the big
+// integer.
+ScaledValue ScaleToInteger(std::uint64_t significand, std::int64_t exponent, std::int64_t s) {
+    if (s >= 0 && s < 28) {
+        const U128 product = static_cast<U128>(significand) * kPowersOfFive[s];
+        const std::int64_t shift = exponent + s;
+        if (shift >= 0 && shift < 64) return {static_cast<std::uint64_t>(product << shift), Fraction::Zero};
+        if (shift < 0 && shift > -128) {
+            const int right = static_cast<int>(-shift);
+            const U128 shiftedOut = product & ((static_cast<U128>(1) << right) - 1);
+            return {static_cast<std::uint64_t>(product >> right), FractionOfShift(shiftedOut, right)};
+        }
+    } else if (s < 0 && s > -28) {
+        const std::uint64_t five = kPowersOfFive[-s];
+        const std::int64_t shift = exponent + s;
+        if (shift >= 0 && shift < 64) {
+            const U128 numerator = static_cast<U128>(significand) << shift;
+            const std::uint64_t integer = static_cast<std::uint64_t>(numerator / five);
+            return {integer, FractionOfRemainder(static_cast<std::uint64_t>(numerator - static_cast<U128>(integer) * five), five)};
+        }
+        if (shift < 0 && -shift <= std::countl_zero(five)) {
+            const std::uint64_t divisor = five << -shift;
+            return {significand / divisor, FractionOfRemainder(significand % divisor, divisor)};
+        }
+    }
+    BigUnsigned numerator(significand);
+    BigUnsigned denominator(1);
+    if (s >= 0) {
+        numerator.MultiplyByPowerOfFive(s);
+    } else {
+        denominator.MultiplyByPowerOfFive(-s);
+    }
+    const std::int64_t shift = exponent + s;
+    if (shift >= 0) {
+        numerator.ShiftLeft(shift);
+    } else if (s >= 0) {
+        // A power of two only: the bits shifted out are the fraction.
+        const bool half = numerator.Bit(-shift - 1);
+        const bool below = numerator.AnyBitBelow(-shift - 1);
+        return {static_cast<std::uint64_t>(numerator.Bits128(-shift)),
+                half ? (below ? Fraction::AboveHalf : Fraction::Half) : (below ? Fraction::BelowHalf : Fraction::Zero)};
+    } else {
+        denominator.ShiftLeft(-shift);
+    }
+    const detail::RoundedQuotient q = detail::DivideRounded(numerator, denominator);
+    return {static_cast<std::uint64_t>(q.quotient), q.fraction};
 }
 
 }  // namespace
 
-void SetDecimalSeparator(char separator) { g_decimalSeparator = separator; }
+detail::DecimalSignificand detail::ToDecimalSignificand(std::uint64_t significand, int exponentField) {
+    constexpr std::uint64_t k10e17 = 100000000000000000ULL;
+    constexpr std::uint64_t k10e18 = 1000000000000000000ULL;
+    const std::int64_t exponent = (exponentField == 0 ? 1 : exponentField) - 16446;
+    // 2^top <= magnitude < 2^(top + 1), so X is floor(top * log10 2) + 1 or
+    // one more.
+    const std::int64_t top = exponent + 63 - std::countl_zero(significand);
+    std::int64_t exponentX = FloorLog10OfPow2(top) + 1;
+    ScaledValue scaled = ScaleToInteger(significand, exponent, 18 - exponentX);
+    if (scaled.integer >= k10e18) {
+        // One digit too many: the last one joins the fraction.
+        const std::uint64_t last = scaled.integer % 10;
+        const bool restZero = scaled.fraction == Fraction::Zero;
+        scaled.integer /= 10;
+        scaled.fraction = last < 5 ? (last == 0 && restZero ? Fraction::Zero : Fraction::BelowHalf)
+                          : last == 5 && restZero ? Fraction::Half
+                                                  : Fraction::AboveHalf;
+        ++exponentX;
+    }
+    std::uint64_t rounded = scaled.integer;
+    if (scaled.fraction == Fraction::AboveHalf || (scaled.fraction == Fraction::Half && (rounded & 1) != 0)) ++rounded;
+    if (rounded == k10e18) {
+        rounded = k10e17;
+        ++exponentX;
+    }
+    DecimalSignificand result;
+    for (int k = 17; k >= 0; --k) {
+        result.digits[k] = static_cast<char>('0' + rounded % 10);
+        rounded /= 10;
+    }
+    result.exponentX = static_cast<int>(exponentX);
+    return result;
+}
 
-char DecimalSeparator() { return g_decimalSeparator; }
+namespace {
 
-Extended StrToFloat(std::string_view text) { return StrToFloat(text, g_decimalSeparator); }
+// ---------------------------------------------------------------------------
+// An exact decimal to the nearest extended value.
 
-Extended StrToFloat(std::string_view text, char separator) {
+// A midpoint of two extended values has at most 11520 significant decimal
+// digits, so digits beyond these many only tell that the value lies above
+// the ones kept.
+constexpr std::size_t kSignificantDigitsKept = 11600;
+
+ExtendedBits NearestOfDecimal(bool negative, std::string_view integerDigits, std::string_view fractionDigits) {
+    // The significant digits, leading zeros dropped, as one string, and the
+    // power of ten of its last digit.
+    std::string digits;
+    digits.reserve(integerDigits.size() + fractionDigits.size() + 1);
+    for (std::string_view part : {integerDigits, fractionDigits}) {
+        for (char c : part) {
+            if (!digits.empty() || c != '0') digits += c;
+        }
+    }
+    std::int64_t exponent10 = -static_cast<std::int64_t>(fractionDigits.size());
+    if (digits.empty()) return {0, static_cast<std::uint16_t>(negative ? detail::kExtendedSignBit : 0)};
+    const std::int64_t leading = static_cast<std::int64_t>(digits.size()) - 1 + exponent10;
+    if (leading > kMaxPow10) return detail::RoundToExtended(negative, 0x7FFF, detail::kIntegerBit, 0, false);
+    if (leading < -kMinPow10 - 1) return {0, static_cast<std::uint16_t>(negative ? detail::kExtendedSignBit : 0)};
+    if (digits.size() > kSignificantDigitsKept) {
+        const bool more = digits.find_first_not_of('0', kSignificantDigitsKept) != std::string::npos;
+        exponent10 += static_cast<std::int64_t>(digits.size() - kSignificantDigitsKept);
+        digits.resize(kSignificantDigitsKept);
+        if (more) {
+            digits += '1';
+            --exponent10;
+        }
+    }
+
+    // Fast: up to 19 digits over a power of five of one limb.
+    if (digits.size() <= 19 && exponent10 <= 0 && exponent10 > -28) {
+        std::uint64_t integer = 0;
+        for (char c : digits) integer = integer * 10 + static_cast<unsigned>(c - '0');
+        const std::uint64_t five = kPowersOfFive[-exponent10];
+        const int shift = 63 + std::countl_zero(integer);  // the numerator just below 2^127
+        const U128 numerator = static_cast<U128>(integer) << shift;
+        const U128 quotient = numerator / five;
+        const auto remainder = static_cast<std::uint64_t>(numerator - quotient * five);
+        return detail::RoundToExtended(negative, quotient, exponent10 - shift, FractionOfRemainder(remainder, five));
+    }
+
+    BigUnsigned number;
+    for (std::size_t k = 0; k < digits.size(); k += 19) {
+        const std::size_t end = std::min(digits.size(), k + 19);
+        std::uint64_t chunk = 0;
+        std::uint64_t scale = 1;
+        for (std::size_t i = k; i < end; ++i) {
+            chunk = chunk * 10 + static_cast<unsigned>(digits[i] - '0');
+            scale *= 10;
+        }
+        number.MultiplyAdd(scale, chunk);
+    }
+    if (exponent10 >= 0) {
+        number.MultiplyByPowerOfFive(exponent10);
+        return detail::RoundBigToExtended(negative, number, exponent10);
+    }
+    // number / 5^-e10 * 2^e10, the quotient taken to 66 bits or more.
+    BigUnsigned denominator(1);
+    denominator.MultiplyByPowerOfFive(-exponent10);
+    const std::int64_t excess = number.BitLength() - denominator.BitLength();
+    std::int64_t exponent2 = exponent10;
+    if (excess < 66) {
+        number.ShiftLeft(66 - excess);
+        exponent2 -= 66 - excess;
+    } else {
+        denominator.ShiftLeft(excess - 66);
+        exponent2 += excess - 66;
+    }
+    const detail::RoundedQuotient q = detail::DivideRounded(number, denominator);
+    return detail::RoundToExtended(negative, q.quotient, exponent2, q.fraction);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+namespace detail {
+
+template <class E>
+E StrToFloatAs(std::string_view text, char separator) {
     NumberSyntax number;
-    Extended magnitude = 0.0L;
+    E magnitude = E(0);
     if (!ScanNumber(text, separator, number) || !ComputeMagnitude(number, magnitude)) {
         RejectText(text);
     }
     return number.negative ? -magnitude : magnitude;
 }
 
-std::string FloatToStr(Extended value) { return FloatToStr(value, g_decimalSeparator); }
-
-Extended DecimalToExtended(std::string_view plainDecimal) {
-    // Checked here, so that the C library reads exactly this syntax.
-    std::size_t pos = 0;
-    if (pos < plainDecimal.size() && plainDecimal[pos] == '-') ++pos;
-    std::size_t digits = 0;
-    bool point = false;
-    for (; pos < plainDecimal.size(); ++pos) {
-        const char c = plainDecimal[pos];
-        if (IsDigit(c)) {
-            ++digits;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            break;
-        }
-    }
-    if (digits == 0 || pos != plainDecimal.size()) {
-        throw EConvertError("'" + std::string(plainDecimal) + "' is not a valid floating point value");
-    }
-    // strtold is correctly rounded; it runs under the C locale, and the
-    // floating-point flags it raises are not the caller's.
-    const std::string text(plainDecimal);
-    std::fenv_t saved;
-    std::feholdexcept(&saved);
-    const Extended value = strtold_l(text.c_str(), nullptr, ClassicLocale());
-    std::fesetenv(&saved);
-    if (std::isinf(value)) throw EOverflow();
-    return value;
-}
-
-std::string FloatToStr(Extended value, char separator) {
+template <class E>
+std::string FloatToStrAs(E value, char separator) {
     if (value == 0) return "0";
-    if (std::isnan(value)) return "NAN";
-    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+    if (isnan(value)) return "NAN";
+    if (isinf(value)) return value < 0 ? "-INF" : "INF";
 
-    const DecimalSignificand decimal = ToDecimalSignificand(std::fabs(value));
+    const DecimalSignificand decimal = ToDecimalSignificand(value.Significand(), value.SignExponent() & 0x7FFF);
     int exponentX = decimal.exponentX;
 
     // Rounding to 15 digits looks at the 16th digit alone, not at the rest.
@@ -416,12 +572,65 @@ std::string FloatToStr(Extended value, char separator) {
     return std::string(out, static_cast<std::size_t>(length));
 }
 
-double StoreDouble(Extended value) {
+template <class E>
+E DecimalToExtendedAs(std::string_view plainDecimal) {
+    std::size_t pos = 0;
+    const bool negative = pos < plainDecimal.size() && plainDecimal[pos] == '-';
+    if (negative) ++pos;
+    const std::size_t integerStart = pos;
+    while (pos < plainDecimal.size() && IsDigit(plainDecimal[pos])) ++pos;
+    const std::string_view integerDigits = plainDecimal.substr(integerStart, pos - integerStart);
+    std::string_view fractionDigits;
+    if (pos < plainDecimal.size() && plainDecimal[pos] == '.') {
+        const std::size_t fractionStart = ++pos;
+        while (pos < plainDecimal.size() && IsDigit(plainDecimal[pos])) ++pos;
+        fractionDigits = plainDecimal.substr(fractionStart, pos - fractionStart);
+    }
+    if ((integerDigits.empty() && fractionDigits.empty()) || pos != plainDecimal.size()) {
+        throw EConvertError("'" + std::string(plainDecimal) + "' is not a valid floating point value");
+    }
+    const ExtendedBits bits = NearestOfDecimal(negative, integerDigits, fractionDigits);
+    const E value = E::FromBits(bits.significand, bits.signExponent);
+    if (isinf(value)) throw EOverflow();
+    return value;
+}
+
+template <class E>
+double StoreDoubleAs(E value) {
     const double stored = static_cast<double>(value);
     if (std::isnan(stored)) throw EInvalidOp();
     if (std::isinf(stored)) throw EOverflow();
     return stored;
 }
+
+template SoftExtended StrToFloatAs<SoftExtended>(std::string_view, char);
+template std::string FloatToStrAs<SoftExtended>(SoftExtended, char);
+template SoftExtended DecimalToExtendedAs<SoftExtended>(std::string_view);
+template double StoreDoubleAs<SoftExtended>(SoftExtended);
+#if ZEMRAS_HAVE_X87_EXTENDED
+template X87Extended StrToFloatAs<X87Extended>(std::string_view, char);
+template std::string FloatToStrAs<X87Extended>(X87Extended, char);
+template X87Extended DecimalToExtendedAs<X87Extended>(std::string_view);
+template double StoreDoubleAs<X87Extended>(X87Extended);
+#endif
+
+}  // namespace detail
+
+void SetDecimalSeparator(char separator) { g_decimalSeparator = separator; }
+
+char DecimalSeparator() { return g_decimalSeparator; }
+
+Extended StrToFloat(std::string_view text) { return detail::StrToFloatAs<Extended>(text, g_decimalSeparator); }
+
+Extended StrToFloat(std::string_view text, char separator) { return detail::StrToFloatAs<Extended>(text, separator); }
+
+std::string FloatToStr(Extended value) { return detail::FloatToStrAs(value, g_decimalSeparator); }
+
+std::string FloatToStr(Extended value, char separator) { return detail::FloatToStrAs(value, separator); }
+
+Extended DecimalToExtended(std::string_view plainDecimal) { return detail::DecimalToExtendedAs<Extended>(plainDecimal); }
+
+double StoreDouble(Extended value) { return detail::StoreDoubleAs(value); }
 
 bool KeyFilterDiscards(char32_t typed) {
     return (typed >= U'A' && typed <= U'Z') || (typed >= U'a' && typed <= U'z') ||

@@ -27,10 +27,10 @@ CommonSteps CalcCommonSteps(const TrenchInput& in) {
     const double pW = in.WellAllowancePct, pX = in.ExtraAllowancePct;
 
     // 1. The radius in metres is squared before it is ever rounded.
-    const Extended pipeRadius = 0.001L * D / 2;
+    const Extended pipeRadius = kThousandth * D / 2;
     const double PipeRadiusSq = StoreDouble(pipeRadius * pipeRadius);
     // 2. The circle constant of the system is 3.1415.
-    const double PipeVolume = StoreDouble(3.1415L * PipeRadiusSq * L);
+    const double PipeVolume = StoreDouble(kPiFourDecimals * PipeRadiusSq * L);
     // 3.
     const double SandVolume = StoreDouble(Ext(s) * b * L);
     // 4. Trapezoid section (m*H + b)*H along the length.
@@ -55,7 +55,7 @@ TrenchResult CalcTrenchPlastic(const TrenchInput& in) {
     const CommonSteps c = CalcCommonSteps(in);
 
     // 10. The hand-backfilled zone reaches the pipe's diameter plus 0.5 m.
-    const double ManualZoneHeight = StoreDouble(0.001L * D + 0.5);
+    const double ManualZoneHeight = StoreDouble(kThousandth * D + 0.5);
     // 11. The trench up to that height, less the pipe.
     const double ManualBackfill =
         StoreDouble(((Ext(m) * ManualZoneHeight) + b) * ManualZoneHeight * L - c.PipeVolume);
@@ -78,7 +78,7 @@ TrenchResult CalcTrenchSteel(const TrenchInput& in) {
     const double PipeIncrement = StoreDouble(Ext(c.PipeVolume) / 100);
     const double PipeVolumeLoose = StoreDouble(Ext(c.PipeVolume) + PipeIncrement);
     // 12. The hand-backfilled zone reaches the pipe's diameter plus 0.2 m.
-    const double ManualZoneHeight = StoreDouble(0.001L * D + 0.2L);
+    const double ManualZoneHeight = StoreDouble(kThousandth * D + kOneFifth);
     // 13. The trench up to that height, less the plain pipe volume.
     const double ManualZoneVolume =
         StoreDouble(((Ext(m) * ManualZoneHeight) + b) * ManualZoneHeight * L - c.PipeVolume);

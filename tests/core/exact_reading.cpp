@@ -354,13 +354,11 @@ std::string Disagreement(std::string_view text, char separator, const zemras::Ex
 }
 
 Binary PartsOf(zemras::Extended value) {
-    // x87 extended: 64-bit significand with its integer bit, then 15 bits of
-    // biased exponent and the sign.
-    unsigned char bytes[sizeof value] = {};
-    std::memcpy(bytes, &value, sizeof value);
+    // The extended format: 64-bit significand with its integer bit, 15 bits
+    // of biased exponent and the sign.
     Binary out;
-    std::memcpy(&out.significand, bytes, 8);
-    const unsigned top = bytes[8] | static_cast<unsigned>(bytes[9]) << 8;
+    out.significand = value.Significand();
+    const unsigned top = value.SignExponent();
     out.negative = (top & 0x8000u) != 0;
     const std::int64_t biased = top & 0x7FFF;
     out.exponent = biased == 0 ? kLeastExponent : biased - 16383 - 63;
@@ -368,11 +366,7 @@ Binary PartsOf(zemras::Extended value) {
     return out;
 }
 
-bool IsFinite(zemras::Extended value) {
-    unsigned char bytes[sizeof value] = {};
-    std::memcpy(bytes, &value, sizeof value);
-    return ((bytes[8] | static_cast<unsigned>(bytes[9]) << 8) & 0x7FFF) != 0x7FFF;
-}
+bool IsFinite(zemras::Extended value) { return (value.SignExponent() & 0x7FFF) != 0x7FFF; }
 
 std::uint64_t UlpsApart(const Binary& value, const Binary& reference) {
     constexpr std::uint64_t kFar = std::uint64_t{1} << 62;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "exact_reading.h"
+#include "extended_literal.h"
 #include "zemras/errors.h"
 #include "zemras/numtext.h"
 
@@ -21,6 +22,14 @@ namespace {
 using zemras::Extended;
 using zemras::FloatToStr;
 using zemras::StrToFloat;
+using zemras_test::operator""_ext;
+// The same calls on a double and on an Extended, whichever its back end.
+using std::fabs;
+using std::isfinite;
+using std::isinf;
+using std::signbit;
+
+using Limits = std::numeric_limits<Extended>;
 
 // Sets the process-wide separator for one test and puts the old one back.
 class SeparatorScope {
@@ -42,7 +51,7 @@ std::string RejectionMessage(const std::string& text) {
 // quoting the text exactly; anything else fails the test.
 void ExpectNumberOrQuotedRejection(const std::string& text) {
     try {
-        EXPECT_TRUE(std::isfinite(StrToFloat(text))) << "text of " << text.size() << " bytes";
+        EXPECT_TRUE(isfinite(StrToFloat(text))) << "text of " << text.size() << " bytes";
     } catch (const zemras::EConvertError& error) {
         EXPECT_EQ(error.Message(), RejectionMessage(text)) << "text of " << text.size() << " bytes";
     }
@@ -90,18 +99,18 @@ TEST_P(StrToFloatUnderComma, ReadsTheNumber) {
     const Reading& row = GetParam();
     const Extended value = StrToFloat(row.text);
     EXPECT_EQ(value, row.value) << "'" << row.text << "'";
-    EXPECT_EQ(std::signbit(value), std::signbit(row.value)) << "'" << row.text << "'";
+    EXPECT_EQ(signbit(value), signbit(row.value)) << "'" << row.text << "'";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StrToFloatUnderComma,
-                         ::testing::Values(Reading{" 2,5 ", 2.5L}, Reading{"+2,5", 2.5L},
-                                           Reading{"-2,5", -2.5L}, Reading{",5", 0.5L}, Reading{"5,", 5},
-                                           Reading{",", 0}, Reading{"-,", -0.0L}, Reading{"0,25", 0.25L},
+                         ::testing::Values(Reading{" 2,5 ", 2.5_ext}, Reading{"+2,5", 2.5_ext},
+                                           Reading{"-2,5", -2.5_ext}, Reading{",5", 0.5_ext}, Reading{"5,", 5},
+                                           Reading{",", 0}, Reading{"-,", -0.0_ext}, Reading{"0,25", 0.25_ext},
                                            Reading{"007", 7}, Reading{"1e3", 1000}, Reading{"1E3", 1000},
-                                           Reading{"1,5e-2", 0.015L}, Reading{"1E", 1}, Reading{"1E+", 1},
-                                           Reading{"1e-", 1}, Reading{",E5", 0}, Reading{"1e0500", 1e500L},
-                                           Reading{"91,3585", 91.3585L}, Reading{"-0", -0.0L},
-                                           Reading{"   1,08", 1.08L}, Reading{"1E-4932", 1e-4932L},
+                                           Reading{"1,5e-2", 0.015_ext}, Reading{"1E", 1}, Reading{"1E+", 1},
+                                           Reading{"1e-", 1}, Reading{",E5", 0}, Reading{"1e0500", 1e500_ext},
+                                           Reading{"91,3585", 91.3585_ext}, Reading{"-0", -0.0_ext},
+                                           Reading{"   1,08", 1.08_ext}, Reading{"1E-4932", 1e-4932_ext},
                                            // 20 significant digits at the top of the exact
                                            // accumulator: 2^64 - 1, 2^64, 2^64 + 3 (a tie, to
                                            // even) and 2^64 scaled down.
@@ -176,9 +185,9 @@ TEST(StoreDouble, BeyondTheDoubleRangeIsAnOverflowOnStore) {
     }
     const double tiny = zemras::StoreDouble(StrToFloat("1E-400"));
     EXPECT_EQ(tiny, 0.0);
-    EXPECT_FALSE(std::signbit(tiny));
+    EXPECT_FALSE(signbit(tiny));
     EXPECT_EQ(zemras::StoreDouble(StrToFloat("1,5")), 1.5);
-    EXPECT_THROW(zemras::StoreDouble(std::nanl("")), zemras::EInvalidOp);
+    EXPECT_THROW(zemras::StoreDouble(Limits::quiet_NaN()), zemras::EInvalidOp);
 }
 
 // ---------------------------------------------------------------------------
@@ -204,25 +213,25 @@ TEST_P(FloatToStrUnderComma, WritesTheText) {
 INSTANTIATE_TEST_SUITE_P(
     Table, FloatToStrUnderComma,
     ::testing::Values(
-        Writing{2.5L, "2,5"}, Writing{-3.25L, "-3,25"}, Writing{100, "100"}, Writing{0, "0"},
-        Writing{-0.0L, "0"}, Writing{0.5L, "0,5"}, Writing{0.05L, "0,05"}, Writing{1e-4L, "0,0001"},
-        Writing{1e-5L, "1E-5"}, Writing{1e-6L, "1E-6"}, Writing{1.5e-7L, "1,5E-7"},
-        Writing{1.0L / 3, "0,333333333333333"}, Writing{2.0L / 3, "0,666666666666667"},
-        Writing{7.0L / 3, "2,33333333333333"}, Writing{kPointOne + kPointTwo, "0,3"},
-        Writing{1e15L - 1, "999999999999999"}, Writing{1e15L, "1E15"},
-        Writing{1234567890123456.0L, "1,23456789012346E15"}, Writing{1e20L, "1E20"},
-        Writing{1e100L, "1E100"},
+        Writing{2.5_ext, "2,5"}, Writing{-3.25_ext, "-3,25"}, Writing{100, "100"}, Writing{0, "0"},
+        Writing{-0.0_ext, "0"}, Writing{0.5_ext, "0,5"}, Writing{0.05_ext, "0,05"}, Writing{1e-4_ext, "0,0001"},
+        Writing{1e-5_ext, "1E-5"}, Writing{1e-6_ext, "1E-6"}, Writing{1.5e-7_ext, "1,5E-7"},
+        Writing{1.0_ext / 3, "0,333333333333333"}, Writing{2.0_ext / 3, "0,666666666666667"},
+        Writing{7.0_ext / 3, "2,33333333333333"}, Writing{kPointOne + kPointTwo, "0,3"},
+        Writing{1e15_ext - 1, "999999999999999"}, Writing{1e15_ext, "1E15"},
+        Writing{1234567890123456.0_ext, "1,23456789012346E15"}, Writing{1e20_ext, "1E20"},
+        Writing{1e100_ext, "1E100"},
         // The 16th digit alone decides, after rounding to 18 digits: a
         // deliberate double rounding.
-        Writing{0.1234567890123454996L, "0,123456789012346"},
-        Writing{0.1234567890123454L, "0,123456789012345"},
+        Writing{0.1234567890123454996_ext, "0,123456789012346"},
+        Writing{0.1234567890123454_ext, "0,123456789012345"},
         // A carry out of the first digit.
-        Writing{0.99999999999999996L, "1"}, Writing{9999999999999999.0L, "1E16"},
-        Writing{99999.99999999999L, "100000"}, Writing{0.000099999999999999996L, "0,0001"},
-        Writing{123456789012345.6L, "123456789012346"}, Writing{0.00012345L, "0,00012345"},
-        Writing{-1e-100L, "-1E-100"}, Writing{LDBL_MAX, "1,18973149535723E4932"},
-        Writing{LDBL_TRUE_MIN, "3,64519953188247E-4951"}, Writing{HUGE_VALL, "INF"},
-        Writing{-HUGE_VALL, "-INF"}, Writing{std::nanl(""), "NAN"}));
+        Writing{0.99999999999999996_ext, "1"}, Writing{9999999999999999.0_ext, "1E16"},
+        Writing{99999.99999999999_ext, "100000"}, Writing{0.000099999999999999996_ext, "0,0001"},
+        Writing{123456789012345.6_ext, "123456789012346"}, Writing{0.00012345_ext, "0,00012345"},
+        Writing{-1e-100_ext, "-1E-100"}, Writing{Limits::max(), "1,18973149535723E4932"},
+        Writing{Limits::denorm_min(), "3,64519953188247E-4951"}, Writing{Limits::infinity(), "INF"},
+        Writing{-Limits::infinity(), "-INF"}, Writing{Limits::quiet_NaN(), "NAN"}));
 
 // Under the point separator the comma is no number, and results are written
 // with a point.
@@ -230,24 +239,24 @@ TEST(PointSeparator, ReadsAndWritesThePoint) {
     SeparatorScope point('.');
     ExpectRejected("0,25");
     ExpectRejected("1,08");
-    EXPECT_EQ(StrToFloat("0.25"), 0.25L);
-    EXPECT_EQ(StrToFloat(" -.5 "), -0.5L);
+    EXPECT_EQ(StrToFloat("0.25"), 0.25_ext);
+    EXPECT_EQ(StrToFloat(" -.5 "), -0.5_ext);
     EXPECT_EQ(StrToFloat("."), 0);
-    EXPECT_EQ(FloatToStr(2.5L), "2.5");
-    EXPECT_EQ(FloatToStr(1.5e-7L), "1.5E-7");
-    EXPECT_EQ(FloatToStr(2.0L / 3), "0.666666666666667");
-    EXPECT_EQ(FloatToStr(1234567890123456.0L), "1.23456789012346E15");
+    EXPECT_EQ(FloatToStr(2.5_ext), "2.5");
+    EXPECT_EQ(FloatToStr(1.5e-7_ext), "1.5E-7");
+    EXPECT_EQ(FloatToStr(2.0_ext / 3), "0.666666666666667");
+    EXPECT_EQ(FloatToStr(1234567890123456.0_ext), "1.23456789012346E15");
 }
 
 // Texts that do not come from the window name their separator: the process
 // one is neither read nor changed.
 TEST(ExplicitSeparator, ReadsAndWritesWithTheGivenOne) {
     SeparatorScope point('.');
-    EXPECT_EQ(StrToFloat("2,5", ','), 2.5L);
-    EXPECT_EQ(StrToFloat("2.5", '.'), 2.5L);
+    EXPECT_EQ(StrToFloat("2,5", ','), 2.5_ext);
+    EXPECT_EQ(StrToFloat("2.5", '.'), 2.5_ext);
     ExpectRejected("2,5");
-    EXPECT_EQ(FloatToStr(2.5L, ','), "2,5");
-    EXPECT_EQ(FloatToStr(1.5e-7L, ','), "1,5E-7");
+    EXPECT_EQ(FloatToStr(2.5_ext, ','), "2,5");
+    EXPECT_EQ(FloatToStr(1.5e-7_ext, ','), "1,5E-7");
     EXPECT_EQ(zemras::DecimalSeparator(), '.');
 }
 
@@ -255,12 +264,12 @@ TEST(ExplicitSeparator, ReadsAndWritesWithTheGivenOne) {
 // with more digits than any single reading step keeps.
 TEST(DecimalToExtended, NearestExtendedValue) {
     using zemras::DecimalToExtended;
-    EXPECT_EQ(DecimalToExtended("64.9"), 64.9L);
-    EXPECT_EQ(DecimalToExtended("-0.5"), -0.5L);
-    EXPECT_EQ(DecimalToExtended("18446744073709551616"), 18446744073709551616.0L);
+    EXPECT_EQ(DecimalToExtended("64.9"), 64.9_ext);
+    EXPECT_EQ(DecimalToExtended("-0.5"), -0.5_ext);
+    EXPECT_EQ(DecimalToExtended("18446744073709551616"), 18446744073709551616.0_ext);
     // 2^64 + 1 is a tie between 2^64 and 2^64 + 2: even wins.
-    EXPECT_EQ(DecimalToExtended("18446744073709551617"), 18446744073709551616.0L);
-    EXPECT_EQ(DecimalToExtended("18446744073709551617.000000000000000000001"), 18446744073709551618.0L);
+    EXPECT_EQ(DecimalToExtended("18446744073709551617"), 18446744073709551616.0_ext);
+    EXPECT_EQ(DecimalToExtended("18446744073709551617.000000000000000000001"), 18446744073709551618.0_ext);
     EXPECT_EQ(FloatToStr(DecimalToExtended("1234567.123456789012345678901234"), ','), "1234567,12345679");
     for (const char* bad : {"", "-", ".", "1,5", "1e5", " 1", "1.2.3"}) {
         EXPECT_THROW(DecimalToExtended(bad), zemras::EConvertError) << bad;
@@ -273,12 +282,12 @@ TEST(DecimalToExtended, NearestExtendedValue) {
 TEST(PointSeparator, IndependentOfTheCLibraryLocale) {
     if (std::setlocale(LC_ALL, "ru_RU.UTF-8") == nullptr) GTEST_SKIP() << "ru_RU.UTF-8 is not generated";
     SeparatorScope point('.');
-    EXPECT_EQ(FloatToStr(2.5L), "2.5");
-    EXPECT_EQ(StrToFloat("2.5"), 2.5L);
+    EXPECT_EQ(FloatToStr(2.5_ext), "2.5");
+    EXPECT_EQ(StrToFloat("2.5"), 2.5_ext);
     {
         SeparatorScope comma(',');
-        EXPECT_EQ(FloatToStr(1.5e-7L), "1,5E-7");
-        EXPECT_EQ(StrToFloat("1,5"), 1.5L);
+        EXPECT_EQ(FloatToStr(1.5e-7_ext), "1,5E-7");
+        EXPECT_EQ(StrToFloat("1,5"), 1.5_ext);
     }
     std::setlocale(LC_ALL, "C");
 }
@@ -297,17 +306,20 @@ private:
 
 TEST_F(FloatingPointEnvironment, FlagsAreLeftAsFound) {
     SeparatorScope comma(',');
-    // Inexact, underflow, overflow, and the quadruple-precision scaling.
+    // Inexact, underflow, overflow, and the scaling by a large power of ten.
     const char* texts[] = {"91,3585", "1E-4950", "1,2e4932", "1e100", "0,1e-4940", "1e5000"};
     for (int raisedBefore : {0, FE_INEXACT, FE_OVERFLOW | FE_UNDERFLOW}) {
         for (const char* text : texts) {
             std::feclearexcept(FE_ALL_EXCEPT);
             if (raisedBefore != 0) std::feraiseexcept(raisedBefore);
+            // Some CPUs raise inexact along with an overflow or underflow.
+            const int found = std::fetestexcept(FE_ALL_EXCEPT);
+            EXPECT_EQ(found & ~FE_INEXACT, raisedBefore & ~FE_INEXACT);
             try {
                 StrToFloat(text);
             } catch (const zemras::EConvertError&) {
             }
-            EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), raisedBefore) << text;
+            EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), found) << text;
         }
     }
 }
@@ -315,15 +327,17 @@ TEST_F(FloatingPointEnvironment, FlagsAreLeftAsFound) {
 TEST_F(FloatingPointEnvironment, UnmaskedFaultsDoNotTrapInside) {
     SeparatorScope comma(',');
     std::feclearexcept(FE_ALL_EXCEPT);
-    feenableexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO | FE_UNDERFLOW | FE_INEXACT);
+    if (feenableexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO | FE_UNDERFLOW | FE_INEXACT) == -1) {
+        GTEST_SKIP() << "floating-point faults do not trap on this CPU";
+    }
     bool rejected = false;
     try {
         StrToFloat("1,2e4932");
     } catch (const zemras::EConvertError&) {
         rejected = true;
     }
-    // Inexact steps of the long accumulator and of the quadruple-precision
-    // scaling, and an underflow.
+    // Inexact steps of the long accumulator and of the scaling by a large
+    // power of ten, and an underflow.
     const Extended longNumber = StrToFloat("1234567890123456789012345,5");
     const Extended large = StrToFloat("1e100");
     const Extended tiny = StrToFloat("1E-4950");
@@ -334,10 +348,10 @@ TEST_F(FloatingPointEnvironment, UnmaskedFaultsDoNotTrapInside) {
     EXPECT_TRUE(rejected);
     EXPECT_EQ(traps, FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO | FE_UNDERFLOW | FE_INEXACT);
     EXPECT_EQ(raised, 0);
-    EXPECT_NEAR(longNumber, 1234567890123456789012345.5L, 1e6L);
-    EXPECT_EQ(large, 1e100L);
+    EXPECT_LE(fabs(longNumber - 1234567890123456789012345.5_ext), 1e6);
+    EXPECT_EQ(large, 1e100_ext);
     EXPECT_GT(tiny, 0);
-    EXPECT_EQ(third, 0.333L);
+    EXPECT_EQ(third, 0.333_ext);
 }
 
 // ---------------------------------------------------------------------------
@@ -349,13 +363,7 @@ Extended ExtendedFromBits(std::uint64_t significand, unsigned exponentAndSign) {
     // exponent is not zero.
     const unsigned exponent = exponentAndSign & 0x7FFF;
     significand = exponent == 0 ? significand & ~(1ULL << 63) : significand | (1ULL << 63);
-    unsigned char bytes[sizeof(Extended)] = {};
-    std::memcpy(bytes, &significand, 8);
-    bytes[8] = static_cast<unsigned char>(exponentAndSign);
-    bytes[9] = static_cast<unsigned char>(exponentAndSign >> 8);
-    Extended value;
-    std::memcpy(&value, bytes, sizeof value);
-    return value;
+    return Extended::FromBits(significand, static_cast<std::uint16_t>(exponentAndSign));
 }
 
 void ExpectReadBack(Extended value) {
@@ -370,8 +378,8 @@ void ExpectReadBack(Extended value) {
     ASSERT_EQ(FloatToStr(back), text);
     // 15 digits are within half a unit of the 15th digit, plus one unit of
     // a subnormal's last bit.
-    const Extended slack = std::fabs(value) < LDBL_MIN ? LDBL_TRUE_MIN : 0.0L;
-    ASSERT_LE(std::fabs(back - value), 5.0001e-15L * std::fabs(value) + slack) << text;
+    const Extended slack = fabs(value) < Limits::min() ? Limits::denorm_min() : Extended(0);
+    ASSERT_LE(fabs(back - value), 5.0001e-15_ext * fabs(value) + slack) << text;
 }
 
 TEST(FloatToStrProperty, TextIsReadBackUnderEitherSeparator) {
@@ -383,11 +391,11 @@ TEST(FloatToStrProperty, TextIsReadBackUnderEitherSeparator) {
             double asDouble;
             const std::uint64_t bits = random();
             std::memcpy(&asDouble, &bits, sizeof asDouble);
-            if (std::isfinite(asDouble)) ExpectReadBack(asDouble);
+            if (isfinite(asDouble)) ExpectReadBack(asDouble);
 
             const Extended asExtended =
                 ExtendedFromBits(random(), static_cast<unsigned>(random() % 0xFFFF) & 0xFFFF);
-            if (std::isfinite(asExtended)) ExpectReadBack(asExtended);
+            if (isfinite(asExtended)) ExpectReadBack(asExtended);
             if (HasFatalFailure()) return;
         }
     }
@@ -437,7 +445,7 @@ TEST(StrToFloatBadInput, ReturnsANumberOrQuotesTheText) {
     EXPECT_EQ(StrToFloat("0," + std::string(1000000, '0') + "5"), 0);  // underflows to zero
     // Long texts of a plain value: the accumulator rounds at every digit
     // beyond the 19th, and the scaling brings the value back.
-    EXPECT_NEAR(StrToFloat("1" + std::string(4000, '0') + "e-4000"), 1, 1e-15);
+    EXPECT_NEAR(static_cast<double>(StrToFloat("1" + std::string(4000, '0') + "e-4000")), 1, 1e-15);
     EXPECT_EQ(StrToFloat("0," + std::string(4000, '0') + "1e4001"), 1);
     // A long accumulator and a very negative exponent: far from zero.
     EXPECT_EQ(FloatToStr(StrToFloat("1" + std::string(4931, '0') + "e-4999")), "1E-68");

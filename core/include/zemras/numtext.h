@@ -1,19 +1,16 @@
 // Numbers as field text: the only way a figure enters or leaves a field.
 //
-// Every value is an 80-bit extended number (long double on x86-64). Reading
-// and writing use one process-wide decimal separator, which the program sets
+// Every value is an 80-bit extended number (zemras/extended.h). Reading and
+// writing use one process-wide decimal separator, which the program sets
 // from the user's regional settings; it is the point until then.
 #pragma once
 
-#include <cfloat>
 #include <string>
 #include <string_view>
 
+#include "zemras/extended.h"
+
 namespace zemras {
-
-static_assert(LDBL_MANT_DIG == 64, "the calculations need the x87 80-bit extended format");
-
-using Extended = long double;
 
 void SetDecimalSeparator(char separator);
 char DecimalSeparator();
@@ -47,5 +44,27 @@ double StoreDouble(Extended value);
 // discarded (Latin letters A-Z, a-z and the Cyrillic letters U+0410-U+044F;
 // Ё and ё and everything else pass).
 bool KeyFilterDiscards(char32_t typed);
+
+namespace detail {
+// The conversions on a given back end, so that the two can be held side by
+// side; the functions above are these on Extended.
+template <class E>
+E StrToFloatAs(std::string_view text, char separator);
+template <class E>
+std::string FloatToStrAs(E value, char separator);
+template <class E>
+E DecimalToExtendedAs(std::string_view plainDecimal);
+template <class E>
+double StoreDoubleAs(E value);
+
+// The 18-digit decimal significand of a finite non-zero magnitude, given by
+// the fields of its extended format, correctly rounded (ties to even), and
+// X such that magnitude = 0.d1d2...d18 * 10^X.
+struct DecimalSignificand {
+    char digits[18];
+    int exponentX;
+};
+DecimalSignificand ToDecimalSignificand(std::uint64_t significand, int exponentField);
+}  // namespace detail
 
 }  // namespace zemras
