@@ -135,6 +135,14 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<::Ui:
     // their own background.
     for (int i = 0; i < ui->PageControl1->count(); ++i) ui->PageControl1->widget(i)->setAutoFillBackground(true);
 
+    // Tab order: the page control (its captions, then the shown page's
+    // controls), then "ВЫХОД". The pages joined the focus chain after the
+    // button, so the button moves behind the last of their controls.
+    QWidget* lastOnPages = ui->PageControl1;
+    for (QWidget* w = ui->PageControl1->nextInFocusChain(); w != this; w = w->nextInFocusChain())
+        if (ui->PageControl1->isAncestorOf(w) && w->focusPolicy() != Qt::NoFocus) lastOnPages = w;
+    setTabOrder(lastOnPages, ui->Button1);
+
     ui->N6->setIcon(MenuPortrait());
 
     // FormMouseDown: the free margins of the client area move the window.

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolTip>
 
@@ -99,6 +100,34 @@ TEST_F(MainWindow, ThreeTabsTheFirstActiveEachWithRoomForItsPanels) {
         pages->setCurrentIndex(i);
         EXPECT_GE(pages->widget(i)->width(), 689) << names[i];
         EXPECT_GE(pages->widget(i)->height(), 577) << names[i];
+    }
+}
+
+// The page control comes first in the tab order, "ВЫХОД" second: Tab from a
+// tab's caption walks the page's controls, then reaches "ВЫХОД", then the
+// caption again; Shift+Tab from the caption goes to "ВЫХОД".
+TEST_F(MainWindow, TabFromATabsCaptionWalksThePageThenTheExitButton) {
+    auto* pages = Find<QTabWidget>("PageControl1");
+    auto* exit = Find<QPushButton>("Button1");
+    QWidget* caption = pages->tabBar();
+    for (int i = 0; i < pages->count(); ++i) {
+        SCOPED_TRACE(pages->tabText(i).toStdString());
+        pages->setCurrentIndex(i);
+        caption->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), caption);
+        int onPage = 0;
+        for (int step = 0; step < 100; ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* focused = QApplication::focusWidget();
+            if (!pages->widget(i)->isAncestorOf(focused)) break;
+            ++onPage;
+        }
+        EXPECT_GT(onPage, 0) << "the page's controls come first";
+        EXPECT_EQ(QApplication::focusWidget(), exit);
+        QTest::keyClick(exit, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), caption);
+        QTest::keyClick(caption, Qt::Key_Backtab);
+        EXPECT_EQ(QApplication::focusWidget(), exit);
     }
 }
 
