@@ -172,14 +172,13 @@ std::uint64_t ConversionsDigest() {
     Digest digest;
     std::mt19937_64 random(0xC0417E47ULL);
     for (int i = 0; i < 30000; ++i) {
-        std::string text;
-        for (int n = 1 + static_cast<int>(random() % 24); n > 0; --n) text += static_cast<char>('0' + random() % 10);
-        std::string decimal = text;
-        const std::size_t point = random() % (text.size() + 1);
-        text.insert(point, ",");
-        decimal.insert(point, ".");
-        if (decimal.front() == '.') decimal.insert(0, "0");
-        text += "e" + std::to_string(static_cast<int>(random() % 9900) - 4950);
+        std::string digits;
+        for (int n = 1 + static_cast<int>(random() % 24); n > 0; --n) digits += static_cast<char>('0' + random() % 10);
+        const std::size_t point = random() % (digits.size() + 1);
+        const std::string integer = digits.substr(0, point), fraction = digits.substr(point);
+        const std::string decimal = (integer.empty() ? "0" : integer) + "." + fraction;
+        const std::string text =
+            integer + "," + fraction + "e" + std::to_string(static_cast<int>(random() % 9900) - 4950);
         try {
             const E value = zemras::detail::StrToFloatAs<E>(text, ',');
             digest.Add(Canonical(value));
