@@ -1,0 +1,67 @@
+"""The measurements of bench/route/run; see there."""
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+build, sections = sys.argv[1], int(sys.argv[2])
+program = os.path.join(build, "route", "zemras-route")
+tools = os.path.join(build, "bench", "route", "route_bench")
+for path in (program, tools):
+    if not os.access(path, os.X_OK):
+        sys.exit(f"route bench: {path} is not built")
+RUNS = 3
+DEFAULTS = ["--bottom-width=1", "--slope=0,5", "--diameter=315", "--sand=0,1", "--pipe=plastic"]
+ENV = dict(os.environ, LC_ALL="ru_RU.UTF-8", LANG="ru_RU.UTF-8")
+
+
+def measure(args):
+    """Wall seconds and peak resident KiB of one run of a program."""
+    start = time.perf_counter()
+    child = subprocess.Popen(args, env=ENV, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    _, status, usage = os.wait4(child.pid, 0)
+    seconds = time.perf_counter() - start
+    out = child.stdout.read().decode()
+    if status != 0:
+        sys.exit(f"route bench: {args} failed: {child.stderr.read().decode()}")
+    return seconds, usage.ru_maxrss, out
+
+
+def median_run(args):
+    runs = [measure(args) for _ in range(RUNS)]
+    return statistics.median(r[0] for r in runs), max(r[1] for r in runs), runs[-1][2]
+
+
+def figures(text):
+    return {k: float(v) for k, v in (line.split() for line in text.splitlines() if line and not line.startswith("("))}
+
+
+with tempfile.TemporaryDirectory() as folder:
+    route = os.path.join(folder, "route.csv")
+    tiny = os.path.join(folder, "tiny.csv")
+    subprocess.run([tools, "generate", str(sections), route], check=True)
+    subprocess.run([tools, "generate", "1", tiny], check=True)
+    print(f"route of {sections} sections, {os.path.getsize(route) / 2**20:.1f} MiB of CSV; median of {RUNS} runs\n")
+    print(f"{'type':6} {'seconds':>9} {'sections/s':>12} {'peak RSS':>10} {'floor':>8} {'above floor':>14}")
+    results = {}
+    for kind in ("csv", "xlsx", "pdf"):
+        out = os.path.join(folder, "bill." + kind)
+        seconds, rss, _ = median_run([program, "--export-filename=" + out, *DEFAULTS, route])
+        _, floor, _ = median_run([program, "--export-filename=" + os.path.join(folder, "tiny-bill." + kind), *DEFAULTS, tiny])
+        results[kind] = seconds
+        per_section = (rss - floor) * 1024 / sections
+        print(f"{kind:6} {seconds:9.3f} {sections / seconds:12.0f} {rss / 1024:8.1f} M {floor / 1024:6.1f} M "
+              f"{per_section:8.0f} B/section")
+
+    core = figures(median_run([tools, "core", route])[2])
+    print(f"\ncore alone over the same sections: {core['core_sections_seconds']:.3f} s with their texts "
+          f"({sections / core['core_sections_seconds']:.0f} sections/s), {core['trench_only_seconds']:.4f} s "
+          f"of trench calculations only")
+    print(f"CSV export / core sections with texts: {results['csv'] / core['core_sections_seconds']:.2f}")
+    print(f"CSV export / trench calculations only: {results['csv'] / core['trench_only_seconds']:.0f}")
+
+    bare = figures(median_run([tools, "xlsx", os.path.join(folder, "bill.csv"), os.path.join(folder, "bare.xlsx")])[2])
+    print(f"\nlibxlsxwriter alone, the same cells: {bare['bare_xlsx_seconds']:.3f} s")
+    print(f"XLSX export (whole program) / libxlsxwriter alone: {results['xlsx'] / bare['bare_xlsx_seconds']:.2f}")
