@@ -23,6 +23,7 @@ from PIL import Image
 PROGRAM = os.environ["ZEMRAS_ROUTE"]
 ARTIFACTS = os.environ.get("ZEMRAS_ARTIFACTS", tempfile.gettempdir())
 FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures")
+EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples")
 BAD = os.path.join(FIXTURES, "bad")
 
 # Route defaults as a user gives them, the comma and the point mixed.
@@ -145,6 +146,12 @@ class CsvBill(BillTest):
         self.assertEqual(sections[0][3], "35,5")
         overridden = self.check_bill(self.csv_bill(route, "--pipe=plastic", "--slope=0.5"))
         self.assertEqual([row[8] + " " + row[11] for row in overridden], ["0,5 пластик"] * 2)
+
+    def test_the_readme_example_with_options_or_with_its_route_file(self):
+        options = ["--pipe=plastic", "--bottom-width=0,8", "--slope=0,5", "--diameter=315", "--sand=0,1"]
+        from_csv = self.check_bill(self.csv_bill(os.path.join(EXAMPLES, "route.csv"), *options))
+        self.assertEqual(len(from_csv), 10)
+        self.assertEqual(self.check_bill(self.csv_bill(os.path.join(EXAMPLES, "route.zroute"))), from_csv)
 
     def test_standard_output_gets_the_same_bill(self):
         route = os.path.join(FIXTURES, "semicolon.csv")
