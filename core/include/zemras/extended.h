@@ -136,7 +136,9 @@ public:
         requires(!std::same_as<T, bool>)
     constexpr SoftExtended(T value) : SoftExtended(FromInteger(value)) {}
     // Exact from the x87 or the double format, nearest from a quadruple.
-    SoftExtended(long double value);
+    // Explicit: a long double literal in a formula would be read in the
+    // platform's own format; the formulas use named extended constants.
+    explicit SoftExtended(long double value);
 
     static constexpr SoftExtended FromBits(std::uint64_t significand, std::uint16_t signExponent) {
         SoftExtended result;
@@ -395,7 +397,7 @@ public:
     template <std::integral T>
         requires(!std::same_as<T, bool>)
     constexpr X87Extended(T value) : value_(static_cast<long double>(value)) {}
-    constexpr X87Extended(long double value) : value_(value) {}
+    explicit constexpr X87Extended(long double value) : value_(value) {}
 
     static constexpr X87Extended FromBits(std::uint64_t significand, std::uint16_t signExponent) {
         if (std::is_constant_evaluated()) {
@@ -403,7 +405,7 @@ public:
             long double value = static_cast<long double>(significand);
             for (int e = (signExponent & 0x7FFF) - 16446; e > 0; --e) value *= 2;
             for (int e = (signExponent & 0x7FFF) - 16446; e < 0; ++e) value /= 2;
-            return (signExponent & detail::kExtendedSignBit) != 0 ? -value : value;
+            return X87Extended((signExponent & detail::kExtendedSignBit) != 0 ? -value : value);
         }
         X87Extended result;
         std::memcpy(&result.value_, &significand, 8);
@@ -425,11 +427,11 @@ public:
     constexpr long double Hardware() const { return value_; }
     constexpr long double& Hardware() { return value_; }
 
-    friend constexpr X87Extended operator+(X87Extended a, X87Extended b) { return a.value_ + b.value_; }
-    friend constexpr X87Extended operator-(X87Extended a, X87Extended b) { return a.value_ - b.value_; }
-    friend constexpr X87Extended operator*(X87Extended a, X87Extended b) { return a.value_ * b.value_; }
-    friend constexpr X87Extended operator/(X87Extended a, X87Extended b) { return a.value_ / b.value_; }
-    friend constexpr X87Extended operator-(X87Extended a) { return -a.value_; }
+    friend constexpr X87Extended operator+(X87Extended a, X87Extended b) { return X87Extended(a.value_ + b.value_); }
+    friend constexpr X87Extended operator-(X87Extended a, X87Extended b) { return X87Extended(a.value_ - b.value_); }
+    friend constexpr X87Extended operator*(X87Extended a, X87Extended b) { return X87Extended(a.value_ * b.value_); }
+    friend constexpr X87Extended operator/(X87Extended a, X87Extended b) { return X87Extended(a.value_ / b.value_); }
+    friend constexpr X87Extended operator-(X87Extended a) { return X87Extended(-a.value_); }
     constexpr X87Extended& operator+=(X87Extended b) { return *this = *this + b; }
     constexpr X87Extended& operator-=(X87Extended b) { return *this = *this - b; }
     constexpr X87Extended& operator*=(X87Extended b) { return *this = *this * b; }
@@ -445,7 +447,7 @@ public:
     friend bool isinf(X87Extended a) { return __builtin_isinf(a.value_); }
     friend bool isfinite(X87Extended a) { return __builtin_isfinite(a.value_); }
     friend bool signbit(X87Extended a) { return __builtin_signbit(a.value_); }
-    friend X87Extended fabs(X87Extended a) { return __builtin_fabsl(a.value_); }
+    friend X87Extended fabs(X87Extended a) { return X87Extended(__builtin_fabsl(a.value_)); }
 
 private:
     long double value_ = 0.0L;
