@@ -182,6 +182,29 @@ e2e_poll 3 eval '! splash_mapped' || e2e_fail "the splash stays beside the main 
 e2e_shot package-main
 e2e_key alt+F4
 e2e_wait_app_exit 5
+
+# Every other menu entry, started as a desktop starts it, shows a window of
+# its installed program; Alt+F4 ends it.
+window_of() {
+  local wid pid
+  for wid in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+    pid="$(xdotool getwindowpid "$wid" 2>/dev/null)" || continue
+    if [ "$(readlink "/proc/$pid/exe")" = "$1" ]; then MAIN_WID="$wid" APP_PID="$pid" && return 0; fi
+  done
+  return 1
+}
+for entry in $(grep '^/usr/share/applications/.*\.desktop$' "$E2E_TMP/files"); do
+  [ "$entry" != /usr/share/applications/zemras.desktop ] || continue
+  program="/usr/bin/$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry" | head -n1)"
+  gio launch "$entry" >"$E2E_TMP/app.log" 2>&1 || e2e_fail "gio launch $entry failed"
+  e2e_poll 20 window_of "$program" || e2e_fail "$entry showed no window of $program"
+  E2E_PIDS+=("$APP_PID")
+  e2e_log "$(basename "$entry"): \"$(xdotool getwindowname "$MAIN_WID")\""
+  e2e_shot "package-$(basename "$entry" .desktop)"
+  xdotool windowactivate --sync "$MAIN_WID"
+  e2e_key alt+F4
+  e2e_wait_app_exit 5
+done
 export LC_ALL=C.UTF-8 LANG=C.UTF-8
 
 # --- Purged: dpkg forgets it, and no file or directory of it is left.
