@@ -24,10 +24,10 @@
 //
 // Two back ends with this one interface: X87Extended is long double where
 // that is the x87 format (x86-64) and the hardware does all of the above;
-// SoftExtended does it in integer arithmetic on any CPU with a 128-bit
-// integer type. ZEMRAS_PORTABLE_EXTENDED (a CMake option, on wherever long
-// double is not the x87 format) selects SoftExtended; Extended is the
-// selected one, and every formula is written against it alone.
+// SoftExtended does it in integer arithmetic on any CPU.
+// ZEMRAS_PORTABLE_EXTENDED (a CMake option, on wherever long double is not
+// the x87 format) selects SoftExtended; Extended is the selected one, and
+// every formula is written against it alone.
 #pragma once
 
 #include <bit>
@@ -52,15 +52,11 @@
 #if !ZEMRAS_PORTABLE_EXTENDED && !ZEMRAS_HAVE_X87_EXTENDED
 #error "long double is not the x87 format here: build with ZEMRAS_PORTABLE_EXTENDED"
 #endif
-#if !defined(__SIZEOF_INT128__)
-#error "the portable extended arithmetic needs a 128-bit integer type"
-#endif
+#include "zemras/uint128.h"
 
 namespace zemras {
 
 namespace detail {
-
-using U128 = unsigned __int128;
 
 constexpr std::uint16_t kExtendedSignBit = 0x8000;
 constexpr int kExtendedMaxExponent = 0x7FFF;
