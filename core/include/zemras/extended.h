@@ -13,10 +13,12 @@
 // double or an integer of up to 64 bits a value is exact; to a double it is
 // rounded once to nearest, ties to even, subnormal doubles included.
 //
-// Exceptions: none is raised and no flag is kept. Overflow gives an
-// infinity of the result's sign, a division of a non-zero number by zero
-// an infinity, an invalid operation (inf - inf, 0 * inf, 0 / 0, inf / inf)
-// a NaN; underflow passes silently. The core sees the faults in the values:
+// Exceptions: none is raised (the x87 unit leaves its faults masked and
+// sets its flags, which only StrToFloat reads and puts back; the software
+// keeps no flags). Overflow gives an infinity of the result's sign, a
+// division of a non-zero number by zero an infinity, an invalid operation
+// (inf - inf, 0 * inf, 0 / 0, inf / inf) a NaN; underflow passes silently.
+// The core sees the faults in the values:
 // StoreDouble raises EOverflow for an infinity and EInvalidOp for a NaN,
 // StrToFloat rejects a text whose reading is not finite. A NaN's payload is
 // not part of the contract. The invalid encodings of the x87 format
@@ -52,6 +54,7 @@
 #if !ZEMRAS_PORTABLE_EXTENDED && !ZEMRAS_HAVE_X87_EXTENDED
 #error "long double is not the x87 format here: build with ZEMRAS_PORTABLE_EXTENDED"
 #endif
+
 #include "zemras/uint128.h"
 
 namespace zemras {
