@@ -27,7 +27,6 @@ void ProfileView::SetCurrentSection(int section) {
 
 void ProfileView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     sheet_->PaintProfile(painter, QRectF(rect()).adjusted(4, 4, -4, -4), current_);
 }
 

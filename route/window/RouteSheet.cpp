@@ -199,7 +199,7 @@ QVariant BillModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
         if (index.column() == 0) return section + 1;
         if (failed) return {};
-        return QString::fromStdString(sheet_->Section(section).texts()[static_cast<std::size_t>(index.column())]);
+        return sheet_->Section(section).texts[static_cast<std::size_t>(index.column())];
     case Qt::ToolTipRole:
         return failed ? QVariant(sheet_->SectionMessage(section)) : QVariant();
     case Qt::BackgroundRole:
@@ -281,9 +281,13 @@ QString RouteSheet::DefaultMessage(RouteDefault which) const {
     return DefaultTextMessage(ColumnOf(which), Default(which));
 }
 
+// A text's message depends on the text alone: remembered per column.
 QString RouteSheet::CellMessage(int row, int column) const {
-    return TextMessage(static_cast<RouteColumn>(column),
-                       doc_.rows[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(column)]);
+    const QString& text = doc_.rows[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(column)];
+    QHash<QString, QString>& known = messages_[static_cast<std::size_t>(column)];
+    if (auto at = known.constFind(text); at != known.constEnd()) return *at;
+    if (known.size() > 4096) known.clear();
+    return *known.insert(text, TextMessage(static_cast<RouteColumn>(column), text));
 }
 
 void RouteSheet::Clear() { Load(RouteDocument{}); }
@@ -321,34 +325,24 @@ void RouteSheet::Load(RouteDocument document) {
     emit defaultsChanged();
 }
 
-BillRow RouteSheet::Section(int index) const {
-    if (index != cachedIndex_) {
-        cachedIndex_ = index;
-        cachedRow_.reset();
-        cachedMessage_.clear();
+const RouteSheet::ShownSection& RouteSheet::Section(int index) const {
+    if (shown_.size() > 1024) Forget();
+    auto [at, added] = shown_.try_emplace(index);
+    if (added) {
         try {
-            cachedRow_ = calc_->section(index);
+            const std::array<std::string, kBillColumnCount> texts = calc_->section(index).texts();
+            for (std::size_t k = 0; k < texts.size(); ++k) at->second.texts[k] = QString::fromStdString(texts[k]);
         } catch (const RouteError& error) {
-            cachedMessage_ = Shown(error);
+            at->second.message = Shown(error);
         }
     }
-    if (!cachedRow_) throw RouteError(doc_.fileName, {0, 0, {}, index + 1, {}}, cachedMessage_);
-    return *cachedRow_;
-}
-
-QString RouteSheet::SectionMessage(int index) const {
-    try {
-        Section(index);
-    } catch (const RouteError&) {
-        return cachedMessage_;
-    }
-    return {};
+    return at->second;
 }
 
 // Every section afresh: after a default changed, or another route came.
 void RouteSheet::CountAll() {
     calc_ = std::make_unique<RouteBill>(doc_);
-    cachedIndex_ = -1;
+    Forget();
     sums_ = {};
     missing_ = 0;
     failed_.assign(static_cast<std::size_t>(calc_->sectionCount()), false);
@@ -382,7 +376,7 @@ void RouteSheet::Count(int section, bool add) {
 
 void RouteSheet::Replace(int first, int oldCount, int newCount, const std::function<void()>& change) {
     for (int i = first; i < first + oldCount; ++i) Count(i, false);
-    cachedIndex_ = -1;
+    Forget();
     const auto at = failed_.begin() + first;
     if (newCount < oldCount) {
         bill_.beginRemoveRows({}, first + newCount, first + oldCount - 1);
@@ -397,21 +391,26 @@ void RouteSheet::Replace(int first, int oldCount, int newCount, const std::funct
     } else {
         change();
     }
-    cachedIndex_ = -1;  // views may have asked while the rows changed
+    Forget();  // views may have asked while the rows changed
     for (int i = first; i < first + newCount; ++i) Count(i, true);
     const int changed = std::min(oldCount, newCount);
     if (changed > 0) emit bill_.dataChanged(bill_.index(first, 0), bill_.index(first + changed - 1, kBillColumnCount - 1));
     TotalsChanged();
 }
 
-// The profile's pickets are read again at the next drawing after any change.
+// A long route is drawn around the current section: a few hundred pickets,
+// as many as the view can label, redrawn at once after an edit; the PDF
+// draws the whole route.
 void RouteSheet::PaintProfile(QPainter& painter, const QRectF& area, int currentSection) const {
-    if (!profile_) profile_ = std::make_unique<RouteProfile>(RouteProfileOf(doc_));
-    DrawRouteProfile(painter, area, *profile_, currentSection);
+    const int rows = static_cast<int>(doc_.rows.size());
+    const int count = std::min(rows, kProfilePickets);
+    const int first = std::clamp(currentSection - count / 2, 0, rows - count);
+    RouteDocument shown;
+    shown.rows.assign(doc_.rows.begin() + first, doc_.rows.begin() + first + count);
+    DrawRouteProfile(painter, area, RouteProfileOf(shown), currentSection >= 0 ? currentSection - first : -1);
 }
 
 void RouteSheet::TotalsChanged() {
-    profile_.reset();
     emit totals_.dataChanged(totals_.index(0, 0), totals_.index(0, kBillColumnCount - 1));
 }
 

@@ -3,8 +3,8 @@
 // kept current edit by edit.
 //
 // The sheet keeps no copy of the bill: a section's texts are computed when
-// a view asks for them (a view asks for the rows it shows), the last one
-// remembered. What it keeps is the totals and which sections fail. An edit
+// a view asks for them (a view asks for the rows it shows), those last
+// shown remembered until the next change. What it keeps is the totals and which sections fail. An edit
 // of a cell recomputes the sections that cell belongs to (a picket's two,
 // a parameter's one): their old figures leave the totals and their new ones
 // enter, exactly (RouteTotals), so an edit costs the same on a route of ten
@@ -12,11 +12,14 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QString>
 #include <functional>
+#include <array>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "doc/RouteBill.h"
@@ -24,10 +27,6 @@
 
 class QPainter;
 class QRectF;
-
-namespace zemras::route {
-struct RouteProfile;
-}
 
 namespace zemras::route::window {
 
@@ -117,13 +116,20 @@ public:
     int SectionCount() const { return static_cast<int>(failed_.size()); }
     int MissingSections() const { return missing_; }
     const zemras::RouteTotals& SectionTotals() const { return sums_; }
-    // The section as the bill shows it; raises RouteError when it fails.
-    BillRow Section(int index) const;
-    // The message of a failing section, empty for one that is computed.
-    QString SectionMessage(int index) const;
+    // A section as the bill shows it: its texts, or the message of the
+    // error that stops it (then its texts are empty).
+    struct ShownSection {
+        std::array<QString, kBillColumnCount> texts;
+        QString message;
+    };
+    const ShownSection& Section(int index) const;
+    QString SectionMessage(int index) const { return Section(index).message; }
     // The message of a cell's own text, empty when it is good.
     QString CellMessage(int row, int column) const;
+    // The profile drawing of the PDF, of the pickets around the current
+    // section (-1: the route's start), that section shaded.
     void PaintProfile(QPainter& painter, const QRectF& area, int currentSection) const;
+    static constexpr int kProfilePickets = 100;
 
 signals:
     void defaultsChanged();
@@ -147,10 +153,11 @@ private:
     zemras::RouteTotals sums_;
     std::vector<bool> failed_;  // one per section
     int missing_ = 0;
-    mutable int cachedIndex_ = -1;
-    mutable std::optional<BillRow> cachedRow_;
-    mutable QString cachedMessage_;
-    mutable std::unique_ptr<RouteProfile> profile_;  // read again after a change
+    // Sections and cell messages as last shown; views ask for the same
+    // rows again and again while they draw and measure.
+    void Forget() const { shown_.clear(); }
+    mutable std::unordered_map<int, ShownSection> shown_;
+    mutable std::array<QHash<QString, QString>, kRouteColumnCount> messages_;
 
     PicketsModel pickets_{this};
     BillModel bill_{this};

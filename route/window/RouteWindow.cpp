@@ -110,7 +110,7 @@ QTableView* MakeTable(const char* name, const QString& accessibleName) {
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
     table->horizontalHeader()->setHighlightSections(false);
-    table->horizontalHeader()->setResizeContentsPrecision(100);
+    table->horizontalHeader()->setResizeContentsPrecision(0);  // the rows in view
     table->setWordWrap(false);
     // Tab leaves the table for the next control, in reading order; the
     // arrows move between cells.

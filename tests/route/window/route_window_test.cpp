@@ -11,9 +11,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QPrinter>
+#include <QProcess>
 #include <QUndoStack>
 
 #include "RouteWindowFixture.h"
+#include "export/BillExport.h"
 #include "support/ModalBox.h"
 #include "zemras/numtext.h"
 #include "zemras/route.h"
@@ -438,6 +441,76 @@ TEST_F(RouteWindowTest, ABrokenFileIsNamedAndTheWindowStaysAsItWas) {
         EXPECT_TRUE(seen->text.contains(QString::fromUtf8(file.place))) << seen->text.toStdString();
         EXPECT_EQ(Snapshot() + Texts(Bill()) + Texts(Totals()), before);
     }
+}
+
+QByteArray Bytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// What a reader of the PDF finds in it: its text in reading order, page by
+// page (a printer's resolution may move a text by a fraction of a point).
+QString PdfText(const QString& path) {
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    EXPECT_TRUE(pdftotext.waitForFinished(30000));
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
+// The cells of a workbook's sheet, as a real reader finds them.
+QString SheetCells(const QString& path) {
+    QProcess python;
+    python.start(QStringLiteral(ZEMRAS_SYSTEM_PYTHON),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import openpyxl, sys\n"
+                                 "for row in openpyxl.load_workbook(sys.argv[1])['Ведомость'].iter_rows(values_only=True):\n"
+                                 "    print(repr(row))\n"),
+                  path});
+    EXPECT_TRUE(python.waitForFinished(30000));
+    return QString::fromUtf8(python.readAllStandardOutput() + python.readAllStandardError());
+}
+
+// The window's exports and its print are the command line's bill: the same
+// bytes for CSV and XLSX, the same text on the same pages for PDF and print.
+TEST_F(RouteWindowTyped, ExportsAndPrintAreTheCommandLinesBill) {
+    ASSERT_TRUE(window_->SaveTo(Path("route.zroute")));
+    const route::RouteDocument& document = window_->Sheet()->Document();
+    for (const char* type : {"csv", "xlsx", "pdf"}) {
+        SCOPED_TRACE(type);
+        const QString shown = Path(QStringLiteral("window.%1").arg(type));
+        const QString command = Path(QStringLiteral("command.%1").arg(type));
+        ASSERT_TRUE(window_->ExportTo(shown, QString::fromLatin1(type)));
+        route::ExportBill(document, *route::BillFormatNamed(QString::fromLatin1(type)), command);
+        if (QByteArray(type) == "pdf")
+            EXPECT_EQ(PdfText(shown), PdfText(command));
+        else if (QByteArray(type) == "csv")
+            EXPECT_EQ(Bytes(shown), Bytes(command));
+        else
+            EXPECT_EQ(SheetCells(shown), SheetCells(command));
+    }
+    const QString pdf = PdfText(Path("window.pdf"));
+    EXPECT_TRUE(pdf.contains("Ведомость объемов земляных работ"));
+    EXPECT_TRUE(pdf.contains("ПК1+35,5"));
+    EXPECT_TRUE(pdf.contains("Лист 2 из 2"));
+    EXPECT_TRUE(SheetCells(Path("window.xlsx")).contains("'ПК1+35,5'")) << SheetCells(Path("window.xlsx")).toStdString();
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(Path("printed.pdf"));
+    ASSERT_TRUE(window_->PrintTo(printer));
+    EXPECT_EQ(PdfText(Path("printed.pdf")), pdf);
+
+}
+
+TEST_F(RouteWindowTyped, AnExportWithAFailingSectionNamesItAndWritesNothing) {
+    TypeCell(3, 1, "2,4,");
+    auto seen = AnswerNextModal([](QWidget* box) { PressEnter(box); });
+    EXPECT_FALSE(window_->ExportTo(Path("bill.csv"), "csv"));
+    EXPECT_TRUE(seen->shown);
+    EXPECT_EQ(seen->icon, QMessageBox::Critical);
+    EXPECT_TRUE(seen->text.contains("'2,4,' is not a valid floating point value.")) << seen->text.toStdString();
+    EXPECT_TRUE(seen->text.contains("пикет 4")) << seen->text.toStdString();
+    EXPECT_FALSE(QFile::exists(Path("bill.csv")));
 }
 
 TEST_F(RouteWindowTest, ControlsAreNamedAndTabOrderFollowsReadingOrder) {
