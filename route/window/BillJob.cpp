@@ -3,6 +3,8 @@
 #include <QBuffer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QList>
+#include <QPointer>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QSaveFile>
@@ -13,6 +15,13 @@
 
 namespace zemras::route::window {
 namespace {
+
+// A job the user cancelled runs on to its end, unseen; the program waits for
+// such jobs before it ends, as no thread may outlive the application.
+QList<QPointer<QThread>>& AbandonedJobs() {
+    static QList<QPointer<QThread>> jobs;
+    return jobs;
+}
 
 // Shows the progress dialog after half a second. Returns false when the user
 // cancelled: the job then runs to its end unseen and its result is dropped.
@@ -40,8 +49,12 @@ bool RunWithProgress(QWidget* parent, const QString& label, bool cancellable, st
     });
     QObject::connect(&dialog, &QProgressDialog::canceled, &loop, &QEventLoop::quit);
     thread->start();
+    dialog.setValue(0);  // starts the dialog's clock: shown if the job is still running then
     loop.exec();
-    if (!finished) return false;
+    if (!finished) {
+        AbandonedJobs() << thread;
+        return false;
+    }
     if (*error) std::rethrow_exception(*error);
     return true;
 }
@@ -55,6 +68,12 @@ void WriteBill(const RouteDocument& document, BillFormat format, QIODevice& out)
 }
 
 }  // namespace
+
+void WaitForCancelledJobs() {
+    for (const QPointer<QThread>& job : AbandonedJobs())
+        if (job) job->wait();
+    AbandonedJobs().clear();
+}
 
 bool ExportWithProgress(QWidget* parent, const RouteDocument& document, BillFormat format, const QString& path) {
     auto bytes = std::make_shared<QByteArray>();

@@ -18,6 +18,9 @@ namespace zemras::route::window {
 // nothing is written). Raises RouteError.
 bool ExportWithProgress(QWidget* parent, const RouteDocument& document, BillFormat format, const QString& path);
 
+// Waits for the jobs the user cancelled to run out; before the window goes.
+void WaitForCancelledJobs();
+
 // Prints the bill's pages, the PDF's, on the printer. Raises RouteError.
 void PrintWithProgress(QWidget* parent, const RouteDocument& document, QPrinter& printer);
 

@@ -188,6 +188,7 @@ RouteWindow::RouteWindow(QWidget* parent)
 // there (a cell's editor open at that moment commits into them), and tell
 // this window nothing more.
 RouteWindow::~RouteWindow() {
+    WaitForCancelledJobs();
     for (QObject* source : {static_cast<QObject*>(sheet_), static_cast<QObject*>(sheet_->Pickets()),
                             static_cast<QObject*>(sheet_->Bill()), static_cast<QObject*>(undo_)})
         disconnect(source, nullptr, this, nullptr);

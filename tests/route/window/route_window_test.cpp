@@ -16,6 +16,7 @@
 #include <QUndoStack>
 
 #include "RouteWindowFixture.h"
+#include "doc/RouteFile.h"
 #include "export/BillExport.h"
 #include "support/ModalBox.h"
 #include "zemras/numtext.h"
@@ -511,6 +512,36 @@ TEST_F(RouteWindowTyped, AnExportWithAFailingSectionNamesItAndWritesNothing) {
     EXPECT_TRUE(seen->text.contains("'2,4,' is not a valid floating point value.")) << seen->text.toStdString();
     EXPECT_TRUE(seen->text.contains("пикет 4")) << seen->text.toStdString();
     EXPECT_FALSE(QFile::exists(Path("bill.csv")));
+}
+
+// A long export shows its progress after a moment; Cancel stops it with
+// nothing written, and the window goes on as it was.
+TEST_F(RouteWindowTest, ALongExportCanBeCancelledWithNothingWritten) {
+    route::RouteDocument document;
+    for (auto [column, text] : {std::pair{route::RouteColumn::BottomWidth, "0,8"}, {route::RouteColumn::Slope, "0,5"},
+                                {route::RouteColumn::Diameter, "100"}, {route::RouteColumn::Sand, "0,1"},
+                                {route::RouteColumn::Pipe, "пластик"}})
+        document.defaults[static_cast<std::size_t>(route::Index(column))] = QString::fromUtf8(text);
+    for (int i = 0; i <= 5000; ++i) {
+        route::RouteRow row;
+        row.cells[0] = QString::number(25 * i);
+        row.cells[1] = i % 2 ? QStringLiteral("1,5") : QStringLiteral("2");
+        document.rows.push_back(row);
+    }
+    route::WriteRouteFile(document, Path("long.zroute"));
+    ASSERT_TRUE(window_->OpenFile(Path("long.zroute")));
+    const QStringList before = Snapshot();
+    auto seen = AnswerNextModal(
+        [](QWidget* dialog) {
+            for (QPushButton* button : dialog->findChildren<QPushButton*>())
+                if (button->text() == "Отмена") QTest::mouseClick(button, Qt::LeftButton);
+        },
+        10000);
+    EXPECT_FALSE(window_->ExportTo(Path("long.pdf"), "pdf"));
+    EXPECT_TRUE(seen->shown);
+    EXPECT_EQ(seen->className, "QProgressDialog");
+    EXPECT_FALSE(QFile::exists(Path("long.pdf")));
+    EXPECT_EQ(Snapshot(), before);
 }
 
 TEST_F(RouteWindowTest, ControlsAreNamedAndTabOrderFollowsReadingOrder) {
