@@ -114,19 +114,20 @@ protected:
 
     // Every cell text and every default: to show that something changed
     // nothing, or brought back what was.
-    QStringList Snapshot() const {
+    static QStringList SnapshotOf(const RouteWindow& window) {
         QStringList state;
-        const QAbstractItemModel* model = Pickets()->model();
+        const QAbstractItemModel* model = window.findChild<QTableView*>(QStringLiteral("PicketsTable"))->model();
         for (int r = 0; r < model->rowCount(); ++r)
             for (int c = 0; c < model->columnCount(); ++c)
                 state << QStringLiteral("%1,%2=%3").arg(r).arg(c).arg(model->index(r, c).data(Qt::EditRole).toString());
         using route::window::RouteDefault;
         for (RouteDefault which : {RouteDefault::Pipe, RouteDefault::BottomWidth, RouteDefault::Slope,
                                    RouteDefault::Diameter, RouteDefault::Sand, RouteDefault::Wells})
-            state << QStringLiteral("default %1=%2").arg(static_cast<int>(which)).arg(window_->Sheet()->Default(which));
-        state << QStringLiteral("title=") + window_->windowTitle();
+            state << QStringLiteral("default %1=%2").arg(static_cast<int>(which)).arg(window.Sheet()->Default(which));
+        state << QStringLiteral("title=") + window.windowTitle();
         return state;
     }
+    QStringList Snapshot() const { return SnapshotOf(*window_); }
 
     // The bill and its totals as shown.
     static QStringList Texts(const QTableView* table) {

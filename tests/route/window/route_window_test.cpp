@@ -323,19 +323,7 @@ TEST_F(RouteWindowTest, SavedAndReopenedEveryTypedTextComesBack) {
 
     RouteWindow reopened;
     ASSERT_TRUE(reopened.OpenFile(Path("маршрут.zroute")));
-    QStringList read;
-    {
-        auto* table = reopened.findChild<QTableView*>("PicketsTable");
-        const QAbstractItemModel* model = table->model();
-        for (int r = 0; r < model->rowCount(); ++r)
-            for (int c = 0; c < model->columnCount(); ++c)
-                read << QStringLiteral("%1,%2=%3").arg(r).arg(c).arg(model->index(r, c).data(Qt::EditRole).toString());
-        using route::window::RouteDefault;
-        for (RouteDefault which : {RouteDefault::Pipe, RouteDefault::BottomWidth, RouteDefault::Slope,
-                                   RouteDefault::Diameter, RouteDefault::Sand, RouteDefault::Wells})
-            read << QStringLiteral("default %1=%2").arg(static_cast<int>(which)).arg(reopened.Sheet()->Default(which));
-        read << QStringLiteral("title=") + reopened.windowTitle();
-    }
+    const QStringList read = SnapshotOf(reopened);
     EXPECT_EQ(read, typed.mid(0, typed.size() - 1) << QStringLiteral("title=маршрут.zroute[*] — ") + kProgram);
     EXPECT_TRUE(reopened.findChild<QRadioButton*>("PipeSteel")->isChecked());
     EXPECT_TRUE(reopened.findChild<QCheckBox*>("WellsCheck")->isChecked());
