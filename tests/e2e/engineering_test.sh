@@ -71,6 +71,19 @@ e2e_expect_field 3,14 "the insulation volume" "${VOLUME[@]}"
 e2e_expect_field 4,71 "the material volume" "${MATERIAL_VOLUME[@]}"
 e2e_expect_field 6,28 "the insulated surface" "${INSULATED_SURFACE[@]}"
 
+# --- The material list: its drop-down shows every name whole; a long name
+# picked shows from its first letter.
+MATERIAL_ARROW=(in_insulation 329 160 16 21) # the drop-down arrow of ComboBox11
+e2e_click "${MATERIAL_ARROW[@]}"
+sleep 0.3
+e2e_shot engineering-materials-open
+e2e_key Down Down Down Down Down Down Return # the first item is current when it opens
+sleep 0.3
+e2e_shot engineering-material-picked
+e2e_expect_field 0 "the coefficient of the mats for pipes up to 219 mm" "${COEFFICIENT[@]}"
+e2e_expect_field "Маты теплоизол-е вертик-слоистые для труб диам. до 219 мм" "the material picked" \
+  in_insulation 8 160 300 21
+
 # --- The block panel, and its "ФБС" sub-panel: "ФБВ", then "ФБС" again.
 e2e_click "${BLOCKS[@]}"
 e2e_click in_block_types 8 32 # RadioButton21

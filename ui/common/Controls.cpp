@@ -1,7 +1,10 @@
 #include "common/Controls.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QStyle>
 #include <QPointer>
 #include <QTimer>
 #include <QGuiApplication>
@@ -38,6 +41,39 @@ void ShowCentred(QWidget* window) {
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+namespace {
+
+// A text wider than its field shows from its first character, as desktop
+// lists show a picked item; a whole selection stays selected.
+void ShowFromStart(QLineEdit* edit) {
+    const int length = int(edit->text().size());
+    if (length && edit->selectedText().size() == length)
+        edit->setSelection(length, -length);
+    else
+        edit->setCursorPosition(0);
+}
+
+}  // namespace
+
+void FillList(QComboBox* list, const QStringList& items, const QString& initialText) {
+    list->setCompleter(nullptr);
+    list->setInsertPolicy(QComboBox::NoInsert);
+    list->addItems(items);
+    QAbstractItemView* view = list->view();
+    int width = view->sizeHintForColumn(0) + 2 * view->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    if (list->count() > list->maxVisibleItems()) width += view->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    view->setMinimumWidth(width);
+    if (QLineEdit* edit = list->lineEdit())
+        QObject::connect(list, qOverload<int>(&QComboBox::activated), edit, [edit] { ShowFromStart(edit); });
+    SetListText(list, initialText);
+}
+
+void SetListText(QComboBox* list, const QString& text) {
+    list->setCurrentIndex(-1);
+    list->setEditText(text);
+    if (list->lineEdit()) ShowFromStart(list->lineEdit());
 }
 
 int ItemIndex(const QComboBox* list) {

@@ -1,6 +1,8 @@
 // Small helpers for the controls' rules that the handlers rely on.
 #pragma once
 
+#include <QStringList>
+
 class QComboBox;
 class QRadioButton;
 class QWidget;
@@ -18,6 +20,16 @@ void KeepFocusMove(QRadioButton* radio, QWidget* before);
 
 // Shows a window centred on the screen and makes it the active window.
 void ShowCentred(QWidget* window);
+
+// Fills an editable list with its items and shows its initial text, which
+// is no item. A typed text stays as typed (no completion into an item); a
+// text picked or set by the program shows from its first character; the
+// drop-down is wide enough for the longest item.
+void FillList(QComboBox* list, const QStringList& items, const QString& initialText);
+
+// The program sets a list's text: no item is selected and no change handler
+// runs.
+void SetListText(QComboBox* list, const QString& text);
 
 // The list's selected position: the item whose text the list shows, or -1
 // when the text is no item ("по выбору", or anything typed).

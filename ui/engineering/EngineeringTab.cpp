@@ -32,11 +32,9 @@ EngineeringTab::EngineeringTab(QWidget* parent) : QWidget(parent), ui(std::make_
 
     // The material list offers the materials table, with no item chosen at
     // start: it shows the form's own text.
-    const QString materialText = ui->ComboBox11->currentText();
-    for (const InsulationMaterialRow& row : InsulationMaterialTable)
-        ui->ComboBox11->addItem(QString::fromUtf8(row.Item));
-    ui->ComboBox11->setCurrentIndex(-1);
-    ui->ComboBox11->setEditText(materialText);
+    QStringList materials;
+    for (const InsulationMaterialRow& row : InsulationMaterialTable) materials << QString::fromUtf8(row.Item);
+    FillList(ui->ComboBox11, materials, ui->ComboBox11->currentText());
 
     InstallKeyFilter(this, {"Edit45", "Edit46", "Edit51", "Edit47", "Edit48", "Edit49", "Edit50", "Edit56",
                             "Edit60"});
@@ -105,7 +103,7 @@ void EngineeringTab::Button16Click() {
     ui->Edit51->setText(ResetFieldText);
     ui->Edit56->setText(ResetFieldText);
     // Set as text, not picked: the coefficient keeps "1".
-    ui->ComboBox11->setEditText(ResetListText);
+    SetListText(ui->ComboBox11, ResetListText);
     FocusControl(ui->Edit45);
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/Bind.h"
 #include "common/Captions.h"
+#include "common/Controls.h"
 #include "common/KeyFilter.h"
 #include "common/WindowDrag.h"
 #include "ui_PitTab.h"
@@ -15,10 +16,9 @@ PitTab::PitTab(QWidget* parent) : QWidget(parent), ui(std::make_unique<::Ui::Pit
 
     // The slope list offers the same presets as the trench tab, and keeps
     // the text the form gives it rather than showing the first item.
-    const QString slopeText = ui->ComboBox9->currentText();
-    for (const char* preset : SlopePresets) ui->ComboBox9->addItem(QString::fromUtf8(preset));
-    ui->ComboBox9->setCurrentIndex(-1);
-    ui->ComboBox9->setEditText(slopeText);
+    QStringList slopes;
+    for (const char* preset : SlopePresets) slopes << QString::fromUtf8(preset);
+    FillList(ui->ComboBox9, slopes, ui->ComboBox9->currentText());
 
     InstallKeyFilter(this, {"Edit36", "Edit37", "Edit38", "Edit39", "Edit40", "ComboBox9"});
     InstallWindowDrag(this, {"GroupBox8", "GroupBox9", "GroupBox10", "GroupBox11"});

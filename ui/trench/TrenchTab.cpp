@@ -64,12 +64,6 @@ double ReadStored(const QWidget* field) { return StoreDouble(StrToFloat(FieldTex
 
 void WriteNumber(QLineEdit* field, Extended value) { field->setText(QString::fromStdString(FloatToStr(value))); }
 
-// The program sets a list's text: no item is selected and no change handler runs.
-void SetListText(QComboBox* list, const QString& text) {
-    list->setCurrentIndex(-1);
-    list->setEditText(text);
-}
-
 void SetTexts(std::initializer_list<QLineEdit*> fields, const QString& text) {
     for (QLineEdit* field : fields) field->setText(text);
 }
@@ -85,12 +79,6 @@ void Calculate(const TrenchFields& fields, TrenchResult (*calc)(const TrenchInpu
     for (std::size_t i = 0; i < kInputMembers.size(); ++i) input.*kInputMembers[i] = ReadStored(fields.inputs[i]);
     const TrenchResult result = calc(input);
     for (std::size_t i = 0; i < kResultMembers.size(); ++i) WriteNumber(fields.results[i], result.*kResultMembers[i]);
-}
-
-void FillList(QComboBox* list, const QStringList& items, const QString& initialText) {
-    list->setCompleter(nullptr);  // a typed value stays as typed
-    list->addItems(items);
-    SetListText(list, initialText);
 }
 
 template <class Table, class Item>

@@ -398,6 +398,22 @@ TEST_F(EngineeringTabTest, PickingAMaterialWritesItsCoefficient) {
     EXPECT_EQ(Text("Edit47"), "2");
 }
 
+// Typing an item's whole text and Return picks that item, never another
+// that begins with the same text: the eleven "Х" are item 3, the twelve item 2.
+TEST_F(EngineeringTabTest, TypingAnItemsWholeTextAndReturnPicksThatItem) {
+    OpenInsulation();
+    auto* list = Control<QComboBox>("ComboBox11");
+    for (int position : {3, 2}) {
+        SCOPED_TRACE(position);
+        const QString item = QString::fromUtf8(zemras::InsulationMaterialTable[position].Item);
+        TypeInto(list, item);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(list->currentText(), item);
+        EXPECT_EQ(list->currentIndex(), position);
+        EXPECT_EQ(Text("Edit47"), QString::fromUtf8(zemras::CompactionCoefficientText(position)));
+    }
+}
+
 TEST_F(EngineeringTabTest, ClearResetsThePanelAndLeavesTheCoefficientAtOne) {
     OpenInsulation();
     for (int i = 0; i < 4; ++i) TypeInto(kInputs[i], std::array{"219", "60", "25", "4"}[i]);

@@ -2,7 +2,10 @@
 // exit confirmations, answered as a person would.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QFrame>
 #include <QHelpEvent>
 #include <QMenu>
@@ -49,6 +52,19 @@ protected:
     QMenuBar* Bar() { return Find<QMenuBar>("MainMenu1"); }
     QMenu* N1() { return Find<QMenu>("N1"); }
     QAction* Action(const char* name) { return Find<QAction>(name); }
+
+    // Brings a control on the screen as a person would see it: its page
+    // chosen, the panels around it shown.
+    void BringUp(QWidget* control) {
+        auto* pages = Find<QTabWidget>("PageControl1");
+        for (QWidget* w = control; w && w != form.get(); w = w->parentWidget()) {
+            if (pages->indexOf(w) >= 0)
+                pages->setCurrentWidget(w);
+            else if (!w->isVisibleTo(w->parentWidget()))
+                w->show();
+        }
+        ASSERT_TRUE(control->isVisible()) << control->objectName().toStdString();
+    }
 
     std::unique_ptr<TForm1> form;
 };
@@ -128,6 +144,30 @@ TEST_F(MainWindow, TabFromATabsCaptionWalksThePageThenTheExitButton) {
         EXPECT_EQ(QApplication::focusWidget(), caption);
         QTest::keyClick(caption, Qt::Key_Backtab);
         EXPECT_EQ(QApplication::focusWidget(), exit);
+    }
+}
+
+// Every list of the window: its drop-down shows each item whole, and its
+// longest item, picked, shows from its first character, whole.
+TEST_F(MainWindow, ListsShowTheirItemsWholeAndAPickedItemFromItsStart) {
+    for (QComboBox* list : form->findChildren<QComboBox*>()) {
+        if (!list->count()) continue;
+        SCOPED_TRACE(list->objectName().toStdString());
+        BringUp(list);
+        list->showPopup();
+        QAbstractItemView* view = list->view();
+        ASSERT_TRUE(view->isVisible());
+        int longest = 0;
+        for (int i = 0; i < list->count(); ++i) {
+            const int needed = view->sizeHintForIndex(list->model()->index(i, 0)).width();
+            EXPECT_GE(view->viewport()->width(), needed) << list->itemText(i).toStdString();
+            if (needed > view->sizeHintForIndex(list->model()->index(longest, 0)).width()) longest = i;
+        }
+        const QModelIndex index = list->model()->index(longest, 0);
+        view->scrollTo(index);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+        ASSERT_EQ(list->currentText(), list->itemText(longest));
+        EXPECT_EQ(list->lineEdit()->cursorPosition(), 0) << list->itemText(longest).toStdString();
     }
 }
 

@@ -202,6 +202,20 @@ INSTANTIATE_TEST_SUITE_P(Panels, SlopeBand,
                                            BandCase{"RadioButton4", "ComboBox6", "Моренные песчаные и супесчаные", "0,57"},
                                            BandCase{"RadioButton5", "ComboBox7", "Насыпные", "1,25"}));
 
+// A slope wider than the list, entered from the panel, shows from its first
+// character, whole.
+TEST_F(TrenchPanelTest, AnEnteredSlopeWiderThanTheListShowsFromItsStart) {
+    Tick("CheckBox3", true);
+    const QString slope = "0,1234567890123456789012345678901234567890";
+    TypeInto("Edit15", slope);
+    Click("Button10");
+    for (const char* name : {"ComboBox2", "ComboBox8"}) {
+        auto* list = Control<QComboBox>(name);
+        EXPECT_EQ(list->currentText(), slope) << name;
+        EXPECT_EQ(list->lineEdit()->cursorPosition(), 0) << name;
+    }
+}
+
 TEST_F(TrenchPanelTest, SlopeClearReturnsToTheFirstBand) {
     Tick("CheckBox3", true);
     Click("RadioButton5");
