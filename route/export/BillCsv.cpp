@@ -61,4 +61,20 @@ void WriteBillCsv(const RouteDocument& document, QIODevice& out) {
     flush();
 }
 
+void WriteRouteCsv(const RouteDocument& document, QIODevice& out) {
+    std::string buffer = "\xEF\xBB\xBF";
+    std::array<std::string, kRouteColumnCount> texts;
+    for (int k = 0; k < kRouteColumnCount; ++k) {
+        texts[static_cast<std::size_t>(k)] = RouteColumnName(static_cast<RouteColumn>(k)).toStdString();
+    }
+    AppendRecord(buffer, texts);
+    for (const RouteRow& row : document.rows) {
+        for (std::size_t k = 0; k < texts.size(); ++k) texts[k] = row.cells[k].toStdString();
+        AppendRecord(buffer, texts);
+    }
+    if (out.write(buffer.data(), static_cast<qint64>(buffer.size())) != static_cast<qint64>(buffer.size())) {
+        throw RouteError(document.fileName, {}, QStringLiteral("не удалось записать трассу: %1").arg(out.errorString()));
+    }
+}
+
 }  // namespace zemras::route

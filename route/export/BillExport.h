@@ -45,6 +45,10 @@ void ExportBill(const RouteDocument& document, BillFormat format, const QString&
 void WriteBillCsv(const RouteDocument& document, QIODevice& out);
 void WriteBillXlsx(const RouteDocument& document, QIODevice& out);
 void WriteBillPdf(const RouteDocument& document, QIODevice& out);
+// The route document itself as a spreadsheet's CSV, as the bill's CSV is
+// written: the header of every column, then each row's cells as typed. It
+// reads back as the same rows; the defaults stay behind.
+void WriteRouteCsv(const RouteDocument& document, QIODevice& out);
 // The PDF's pages on any paged device: a printer, a print preview.
 void DrawBillPages(const RouteDocument& document, QPagedPaintDevice& device);
 

@@ -75,19 +75,28 @@ void WaitForCancelledJobs() {
     AbandonedJobs().clear();
 }
 
-bool ExportWithProgress(QWidget* parent, const RouteDocument& document, BillFormat format, const QString& path) {
+// The file is written on the worker into memory, then saved atomically.
+static bool SaveWithProgress(QWidget* parent, const QString& path, std::function<void(QIODevice&)> write) {
     auto bytes = std::make_shared<QByteArray>();
-    const bool done = RunWithProgress(parent, QStringLiteral("Запись ведомости в %1…").arg(QFileInfo(path).fileName()),
-                                      true, [document, format, bytes] {
+    const bool done = RunWithProgress(parent, QStringLiteral("Запись %1…").arg(QFileInfo(path).fileName()), true,
+                                      [write = std::move(write), bytes] {
                                           QBuffer buffer(bytes.get());
                                           buffer.open(QIODevice::WriteOnly);
-                                          WriteBill(document, format, buffer);
+                                          write(buffer);
                                       });
     if (!done) return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit())
         throw RouteError(path, {}, QStringLiteral("не удалось записать файл: %1").arg(file.errorString()));
     return true;
+}
+
+bool ExportWithProgress(QWidget* parent, const RouteDocument& document, BillFormat format, const QString& path) {
+    return SaveWithProgress(parent, path, [document, format](QIODevice& out) { WriteBill(document, format, out); });
+}
+
+bool ExportRouteCsvWithProgress(QWidget* parent, const RouteDocument& document, const QString& path) {
+    return SaveWithProgress(parent, path, [document](QIODevice& out) { WriteRouteCsv(document, out); });
 }
 
 void PrintWithProgress(QWidget* parent, const RouteDocument& document, QPrinter& printer) {

@@ -17,6 +17,8 @@ namespace zemras::route::window {
 // Writes the bill to path, atomically; false when the user cancelled (then
 // nothing is written). Raises RouteError.
 bool ExportWithProgress(QWidget* parent, const RouteDocument& document, BillFormat format, const QString& path);
+// The same for the route document itself as CSV.
+bool ExportRouteCsvWithProgress(QWidget* parent, const RouteDocument& document, const QString& path);
 
 // Waits for the jobs the user cancelled to run out; before the window goes.
 void WaitForCancelledJobs();

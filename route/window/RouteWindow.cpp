@@ -357,7 +357,8 @@ void RouteWindow::BuildMenus() {
     add(file, QStringLiteral("Сохранить"), &RouteWindow::Save, QKeySequence::Save);
     add(file, QStringLiteral("Сохранить как…"), &RouteWindow::SaveAs, QKeySequence::SaveAs);
     file->addSeparator();
-    add(file, QStringLiteral("Импорт из CSV…"), &RouteWindow::ImportCsv);
+    add(file, QStringLiteral("Импорт трассы из CSV…"), &RouteWindow::ImportCsv);
+    add(file, QStringLiteral("Экспорт трассы в CSV…"), &RouteWindow::ExportRouteCsv);
     QMenu* exports = file->addMenu(QStringLiteral("Экспорт ведомости"));
     add(exports, QStringLiteral("CSV…"), [this] { Export(QStringLiteral("csv")); });
     add(exports, QStringLiteral("XLSX…"), [this] { Export(QStringLiteral("xlsx")); });
@@ -699,6 +700,23 @@ bool RouteWindow::ExportTo(const QString& path, const QString& type) {
         written = ExportWithProgress(this, sheet_->Document(), *BillFormatNamed(type), path);
     });
     if (written) statusBar()->showMessage(QStringLiteral("Ведомость записана: %1").arg(path), 5000);
+    return written;
+}
+
+void RouteWindow::ExportRouteCsv() {
+    CommitEdit();
+    const QString base = shownName_.isEmpty() ? kUntitled : QFileInfo(shownName_).completeBaseName();
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Экспорт трассы в CSV"),
+                                                QFileInfo(path_).absoluteDir().filePath(base + ".csv"), kCsvFilter);
+    if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
+    ExportRouteCsvTo(path);
+}
+
+bool RouteWindow::ExportRouteCsvTo(const QString& path) {
+    bool written = false;
+    Attempt(this, [&] { written = ExportRouteCsvWithProgress(this, sheet_->Document(), path); });
+    if (written) statusBar()->showMessage(QStringLiteral("Трасса записана: %1").arg(path), 5000);
     return written;
 }
 

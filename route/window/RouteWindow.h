@@ -42,6 +42,8 @@ public:
     bool SaveTo(const QString& path);
     // One of "csv", "xlsx", "pdf", with the progress dialog.
     bool ExportTo(const QString& path, const QString& type);
+    // The pickets as a CSV route document.
+    bool ExportRouteCsvTo(const QString& path);
     // The pages of the PDF, on a printer.
     bool PrintTo(QPrinter& printer);
 
@@ -80,6 +82,7 @@ private:
     bool Save();
     bool SaveAs();
     void ImportCsv();
+    void ExportRouteCsv();
     void Export(const QString& type);
     void Print();
     void PrintPreview();

@@ -88,7 +88,7 @@ zemras-route --export-filename="$work/cli.csv" "$work/route.zroute" ||
 
 # --- The bill exported to PDF from the menu: Файл, Экспорт ведомости, PDF.
 e2e_key alt
-e2e_key Down Down Down Down Down Down Down Right Down Down Return
+e2e_key Down Down Down Down Down Down Down Down Right Down Down Return
 answer_file_dialog "Экспорт ведомости" "$work/route.pdf"
 e2e_poll 20 test -s "$work/route.pdf" || e2e_fail "route.pdf was not written"
 sleep 0.5

@@ -11,11 +11,14 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QUndoStack>
 
 #include "RouteWindowFixture.h"
+#include "doc/RouteCsv.h"
 #include "doc/RouteFile.h"
 #include "export/BillExport.h"
 #include "support/ModalBox.h"
@@ -500,6 +503,55 @@ TEST_F(RouteWindowTyped, AnExportWithAFailingSectionNamesItAndWritesNothing) {
     EXPECT_TRUE(seen->text.contains("'2,4,' is not a valid floating point value.")) << seen->text.toStdString();
     EXPECT_TRUE(seen->text.contains("пикет 4")) << seen->text.toStdString();
     EXPECT_FALSE(QFile::exists(Path("bill.csv")));
+}
+
+// The pickets go out as a CSV route document and come back cell for cell;
+// a CSV imported keeps the window's defaults, which a CSV cannot hold.
+TEST_F(RouteWindowTyped, TheRouteGoesOutAsCsvAndComesBack) {
+    TypeCell(1, 6, "сталь; \"толстая\"");
+    ASSERT_TRUE(window_->ExportRouteCsvTo(Path("route.csv")));
+    const route::RouteDocument read = route::ParseRouteCsv(Bytes(Path("route.csv")), "route.csv");
+    const route::RouteDocument& shown = window_->Sheet()->Document();
+    ASSERT_EQ(read.rows.size(), shown.rows.size());
+    for (std::size_t r = 0; r < read.rows.size(); ++r) EXPECT_EQ(read.rows[r].cells, shown.rows[r].cells) << r;
+
+    TypeCell(1, 6, "");
+    QTest::mouseClick(Control("PipeSteel"), Qt::LeftButton);
+    ASSERT_TRUE(window_->OpenFile(Path("route.csv")));
+    EXPECT_EQ(window_->windowTitle(), QStringLiteral("route.csv[*] — ") + kProgram);
+    EXPECT_TRUE(window_->isWindowModified());  // saved, it becomes a route file of its own
+    EXPECT_EQ(window_->FilePath(), QString());
+    EXPECT_EQ(Shown(Pickets(), 1, 6), "сталь; \"толстая\"");
+    EXPECT_EQ(window_->Sheet()->Default(route::window::RouteDefault::Pipe), "сталь");
+    EXPECT_EQ(window_->Sheet()->Default(route::window::RouteDefault::Slope), "0,5");
+    EXPECT_EQ(window_->UndoStack()->count(), 0);
+}
+
+TEST_F(RouteWindowTest, TheNumericCellsCarryTheKeyFilter) {
+    TypeRows({{"ПК0+00", "1д,5z"}});  // ПК takes letters, a depth none
+    EXPECT_EQ(Shown(Pickets(), 0, 0), "ПК0+00");
+    EXPECT_EQ(Shown(Pickets(), 0, 1), "1,5");
+    TypeCell(0, 3, "0,5a");
+    EXPECT_EQ(Shown(Pickets(), 0, 3), "0,5");
+    TypeCell(0, 7, "да");  // a word column takes them
+    EXPECT_EQ(Shown(Pickets(), 0, 7), "да");
+}
+
+TEST_F(RouteWindowTyped, ThePrintPreviewShowsThePagesOfThePdf) {
+    int pages = -1;
+    auto seen = AnswerNextModal([&](QWidget* dialog) {
+        QApplication::processEvents();
+        if (auto* preview = dialog->findChild<QPrintPreviewWidget*>()) pages = preview->pageCount();
+        dialog->close();
+    });
+    QAction* command = nullptr;
+    for (QAction* action : window_->findChildren<QAction*>())
+        if (action->text() == "Предварительный просмотр…") command = action;
+    ASSERT_NE(command, nullptr);
+    command->trigger();
+    EXPECT_TRUE(seen->shown);
+    EXPECT_EQ(seen->className, "QPrintPreviewDialog");
+    EXPECT_EQ(pages, 2);  // the bill, and the drawings
 }
 
 // A long export shows its progress after a moment; Cancel stops it with
