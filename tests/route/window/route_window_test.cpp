@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -331,6 +332,25 @@ TEST_F(RouteWindowTest, SavedAndReopenedEveryTypedTextComesBack) {
     EXPECT_TRUE(reopened.findChild<QRadioButton*>("PipeSteel")->isChecked());
     EXPECT_TRUE(reopened.findChild<QCheckBox*>("WellsCheck")->isChecked());
     EXPECT_EQ(reopened.findChild<QComboBox*>("SlopeList")->currentText(), "1:0,5");
+}
+
+// The files saved and opened are offered again under "Последние файлы",
+// the latest first, and open from there.
+TEST_F(RouteWindowTest, RecentFilesAreOfferedAndOpen) {
+    TypeRows({{"0", "1"}, {"100", "2"}});
+    ASSERT_TRUE(window_->SaveTo(Path("a.zroute")));
+    ASSERT_TRUE(window_->SaveTo(Path("b.zroute")));
+    QMenu* recent = nullptr;
+    for (QMenu* menu : window_->findChildren<QMenu*>())
+        if (menu->title() == "Последние файлы") recent = menu;
+    ASSERT_NE(recent, nullptr);
+    emit recent->aboutToShow();
+    ASSERT_GE(recent->actions().size(), 2);
+    EXPECT_EQ(recent->actions()[0]->text(), "1 b.zroute");
+    EXPECT_EQ(recent->actions()[1]->text(), "2 a.zroute");
+    recent->actions()[1]->trigger();
+    EXPECT_EQ(window_->FilePath(), Path("a.zroute"));
+    EXPECT_EQ(window_->windowTitle(), QStringLiteral("a.zroute[*] — ") + kProgram);
 }
 
 TEST_F(RouteWindowTest, SaveOnAnUntitledRouteAsksForTheNameInTheFileDialog) {
