@@ -23,6 +23,24 @@ splash_gone() { ! visible_app_window_sized 449 338 >/dev/null; }
 main_mapped() { [ -n "$(e2e_visible_window_named "$E2E_MAIN_TITLE")" ]; }
 frame_extents() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p'; }
 
+# Whether the window's frame (its own area and the desktop's frame around it)
+# is centred on the 1280x1024 screen, to the pixel of rounding: WID
+frame_centred() {
+  local left right top bottom
+  IFS=', ' read -r left right top bottom <<<"$(frame_extents "$1")"
+  [ -n "$bottom" ] || return 1
+  e2e_window_geometry "$1"
+  FRAME_X=$((WIN_X - left)) FRAME_Y=$((WIN_Y - top))
+  FRAME_W=$((WIN_W + left + right)) FRAME_H=$((WIN_H + top + bottom))
+  local dx=$((2 * FRAME_X + FRAME_W - 1280)) dy=$((2 * FRAME_Y + FRAME_H - 1024))
+  [ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ]
+}
+expect_frame_centred() { # WID WHAT
+  e2e_poll 3 frame_centred "$1" ||
+    e2e_fail "$2 is not centred: its frame is at ($FRAME_X, $FRAME_Y), ${FRAME_W}x$FRAME_H"
+  e2e_log "$2: frame at ($FRAME_X, $FRAME_Y), ${FRAME_W}x$FRAME_H"
+}
+
 wait_box() { e2e_poll 10 e2e_box_mapped "$1" || e2e_fail "no box titled \"$1\""; sleep 0.3; }
 wait_box_gone() { e2e_poll 5 e2e_box_gone "$1" || e2e_fail "the box \"$1\" did not close"; }
 
@@ -61,6 +79,7 @@ e2e_window_geometry "$MAIN_WID"
 [ "$WIN_H" -gt "$E2E_CLIENT_HEIGHT" ] && [ "$WIN_H" -lt $((E2E_CLIENT_HEIGHT + 40)) ] ||
   e2e_fail "main window height $WIN_H"
 xprop -id "$MAIN_WID" _NET_WM_ALLOWED_ACTIONS | grep -q MAXIMIZE && e2e_fail "the main window can be maximized"
+expect_frame_centred "$MAIN_WID" "the main window"
 e2e_shot frame-main
 
 # --- A press on the free margin below the tabs drags the whole window.
@@ -97,6 +116,7 @@ show_bar_box() {  # NAME KEYS...: Alt alone reaches the menu bar, KEYS walk it
   e2e_shot "frame-$name"
 }
 show_box about Down Return
+expect_frame_centred "$BOX_WID" "the about box"
 e2e_key Return
 wait_box_gone "$E2E_MAIN_TITLE"
 show_box trench-section Down Down Return
@@ -122,6 +142,7 @@ e2e_app_running || e2e_fail "the program ended on Esc"
 e2e_click_client 667 642
 wait_box Confirm
 e2e_shot frame-exit-button
+expect_frame_centred "$BOX_WID" "the exit confirmation, after the main window was dragged"
 e2e_key Escape
 wait_box_gone Confirm
 sleep 0.5

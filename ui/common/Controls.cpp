@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
@@ -33,14 +34,65 @@ void ShowCentred(QWidget* window) {
     // layout (a fixed-size frame follows its contents) settled.
     window->ensurePolished();
     if (window->layout()) window->layout()->activate();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        window->move(area.x() + (area.width() - window->width()) / 2,
-                     area.y() + (area.height() - window->height()) / 2);
-    }
+    CentreOnScreen(window);
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+namespace {
+
+// The frame the desktop last put around one of the program's windows: the
+// best guess for the next one until the desktop tells its own.
+QMargins lastFrame;
+
+QMargins FrameOf(const QWidget* window) {
+    return window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
+}
+
+void PlaceFrameCentred(QWidget* window, const QMargins& frame) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->geometry();
+    const QSize outer = window->size().grownBy(frame);
+    QPoint at(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+    // A window's position is its frame's, but for a window already made
+    // whose frame the desktop has not told yet: that is placed by its own area.
+    if (window->testAttribute(Qt::WA_WState_Created) && FrameOf(window).isNull()) at += QPoint(frame.left(), frame.top());
+    window->move(at);
+}
+
+// Waits for the desktop's frame around a window, which it tells only once
+// the window is on the screen, and centres the window again by it.
+class FrameWatch : public QObject {
+public:
+    explicit FrameWatch(QWidget* window) : QObject(window) {
+        setObjectName(QStringLiteral("FrameWatch"));
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Move && event->type() != QEvent::WindowActivate) return false;
+        auto* window = static_cast<QWidget*>(watched);
+        const QMargins frame = FrameOf(window);
+        if (frame.isNull()) return false;
+        lastFrame = frame;
+        window->removeEventFilter(this);
+        deleteLater();
+        PlaceFrameCentred(window, frame);
+        return false;
+    }
+};
+
+}  // namespace
+
+void CentreOnScreen(QWidget* window) {
+    const QMargins known = FrameOf(window);
+    const QMargins frame = known.isNull() ? lastFrame : known;
+    PlaceFrameCentred(window, frame);
+    if (known.isNull() && !window->findChild<FrameWatch*>(QStringLiteral("FrameWatch"), Qt::FindDirectChildrenOnly))
+        new FrameWatch(window);
 }
 
 namespace {

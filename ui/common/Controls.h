@@ -21,6 +21,12 @@ void KeepFocusMove(QRadioButton* radio, QWidget* before);
 // Shows a window centred on the screen and makes it the active window.
 void ShowCentred(QWidget* window);
 
+// Centres a window, frame included, on the screen. The desktop tells its
+// frame only once the window is on the screen: until then the frame of the
+// program's last window stands in, and the window is centred again by its
+// own frame when that is known.
+void CentreOnScreen(QWidget* window);
+
 // Fills an editable list with its items and shows its initial text, which
 // is no item. A typed text stays as typed (no completion into an item); a
 // text picked or set by the program shows from its first character; the
