@@ -172,6 +172,7 @@ RouteWindow::RouteWindow(QWidget* parent)
     ShowDefaults();
     BindDefaults();
     connect(undo_, &QUndoStack::cleanChanged, this, [this](bool clean) { setWindowModified(!clean); });
+    connect(qApp, &QApplication::focusChanged, this, &RouteWindow::ShowCurrentMessage);
     ShowTitle();
     FitColumns(true);
     resize(1240, 900);
@@ -190,7 +191,8 @@ RouteWindow::RouteWindow(QWidget* parent)
 RouteWindow::~RouteWindow() {
     WaitForCancelledJobs();
     for (QObject* source : {static_cast<QObject*>(sheet_), static_cast<QObject*>(sheet_->Pickets()),
-                            static_cast<QObject*>(sheet_->Bill()), static_cast<QObject*>(undo_)})
+                            static_cast<QObject*>(sheet_->Bill()), static_cast<QObject*>(undo_),
+                            static_cast<QObject*>(qApp)})
         disconnect(source, nullptr, this, nullptr);
     delete takeCentralWidget();
 }

@@ -199,6 +199,10 @@ TEST_F(RouteWindowTest, AMissingDefaultIsNamedAndNoSumIsShown) {
     TypeInto(Control("BottomWidthEdit"), "0,8a.5");  // the key filter drops the letter
     EXPECT_EQ(Control<QLineEdit>("BottomWidthEdit")->text(), "0,8.5");
     EXPECT_EQ(Control("BottomWidthEdit")->toolTip(), "'0,8.5' is not a valid floating point value.");
+    EXPECT_EQ(window_->statusBar()->currentMessage(), "'0,8.5' is not a valid floating point value.");
+    Pickets()->setFocus();
+    Control("BottomWidthEdit")->setFocus();  // coming back to it, the status bar tells again
+    EXPECT_EQ(window_->statusBar()->currentMessage(), "'0,8.5' is not a valid floating point value.");
 }
 
 TEST_F(RouteWindowTest, APastedBlockLandsAtTheCurrentCellAndGrowsTheTable) {
