@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
 #include <array>
@@ -205,6 +206,22 @@ TEST_F(EngineeringTabTest, TabVisitsTheInsulationPanelInTheFormsOrder) {
         EXPECT_EQ(Focused(), name);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
+}
+
+TEST_F(EngineeringTabTest, TabVisitsTheBlockPanelInTheFormsOrder) {
+    Click("RadioButton8");
+    Click("RadioButton21");
+    Click("RadioButton20");
+    const char* order[] = {"RadioButton20", "ComboBox13", "Edit60", "Edit61", "Edit62", "Edit63",
+                           "Edit64",        "Button17",   "Button18", "Memo1"};
+    Control("RadioButton20")->setFocus(Qt::TabFocusReason);
+    for (const char* name : order) {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(Focused(), name);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_NE(Focused(), "Memo1") << "Tab leaves the memo";
+    EXPECT_EQ(Control<QPlainTextEdit>("Memo1")->toPlainText(), "");
 }
 
 TEST_F(EngineeringTabTest, TheRadioButtonsChooseWhatTheFrameShows) {

@@ -351,6 +351,73 @@ TEST_F(TrenchPanelTest, ThePanelOnTopIsAllThatIsSeen) {
     }
 }
 
+// ---- Tab order and drag surfaces of the helper panels ----
+
+struct PanelWalk {
+    const char* checkBox;   // opens the panel
+    QStringList order;      // what Tab reaches, from the first control on
+};
+
+std::ostream& operator<<(std::ostream& out, const PanelWalk& w) { return out << w.checkBox; }
+
+class PanelTabOrder : public TrenchPanelTest, public ::testing::WithParamInterface<PanelWalk> {};
+
+// Tab walks each helper panel in the form's order; the disabled result of
+// the depth panel and the lists of the other depth bands are skipped.
+TEST_P(PanelTabOrder, TabWalksThePanelInTheFormsOrder) {
+    const PanelWalk& w = GetParam();
+    Tick(w.checkBox, true);
+    Control(w.order.first())->setFocus(Qt::TabFocusReason);
+    QStringList reached{Focused()};
+    for (int i = 1; i < w.order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached << Focused();
+    }
+    EXPECT_EQ(reached, w.order);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panels, PanelTabOrder,
+    ::testing::Values(
+        PanelWalk{"CheckBox2", {"Edit5", "Edit6", "Button4", "Button5", "Button6"}},
+        PanelWalk{"CheckBox1",
+                  {"ComboBox3", "Edit8", "Edit9", "Edit10", "Edit11", "ComboBox4", "Edit12", "Button7", "Button8", "Button9"}},
+        PanelWalk{"CheckBox3", {"RadioButton3", "ComboBox5", "Edit15", "Button10", "Button11"}},
+        PanelWalk{"CheckBox8",
+                  {"ComboBox12", "Edit57", "Edit58", "Edit59", "Button19", "Button20", "Button21", "Edit66", "Edit67"}}));
+
+struct PressCase {
+    const char* opens;  // check box that shows the panel, or nullptr
+    const char* surface;
+    QPoint at;  // within the surface
+    bool drags;
+};
+
+// The input, results and auxiliary panels and the three helper panels with
+// the rule drag the window from their free area; the wells panel, the depth
+// bands' frame, the frame behind the pipe modes, the page and what lies on
+// the panels do not.
+const PressCase kPresses[] = {
+    {nullptr, "GroupBox1", {200, 430}, true},      {nullptr, "GroupBox2", {200, 215}, true},
+    {nullptr, "GroupBox3", {140, 160}, true},      {"CheckBox2", "GroupBox3", {4, 160}, true},
+    {"CheckBox2", "GroupBox4", {230, 180}, true},  {"CheckBox1", "GroupBox5", {230, 70}, true},
+    {"CheckBox3", "GroupBox6", {200, 180}, true},  {"CheckBox8", "GroupBox16", {245, 180}, false},
+    {"CheckBox3", "GroupBox7", {200, 40}, false},  {nullptr, "RadioGroup1", {200, 46}, false},
+    {nullptr, "TabSheet1", {404, 300}, false},     {nullptr, "Label1", {5, 6}, false},
+    {"CheckBox2", "Image1", {100, 10}, false},     {"CheckBox2", "Edit7", {20, 10}, false},
+};
+
+TEST_F(TrenchPanelTest, TheListedPanelsDragTheWindowAndNothingElse) {
+    const char* boxes[] = {"CheckBox2", "CheckBox1", "CheckBox3", "CheckBox8"};
+    for (const PressCase& c : kPresses) {
+        SCOPED_TRACE(c.surface);
+        for (const char* box : boxes) Tick(box, c.opens && QString(box) == c.opens);
+        QWidget* surface = QString(c.surface) == "TabSheet1" ? tab_ : Control(c.surface);
+        ASSERT_TRUE(surface->isVisible());
+        EXPECT_EQ(DragWindowFrom(surface, c.at), c.drags ? QPoint(30, 20) : QPoint(0, 0));
+    }
+}
+
 // ---- Key filter ----
 
 struct KeyCase {
