@@ -10,6 +10,7 @@
 #include <QHelpEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStyle>
@@ -169,6 +170,51 @@ TEST_F(MainWindow, ListsShowTheirItemsWholeAndAPickedItemFromItsStart) {
         ASSERT_EQ(list->currentText(), list->itemText(longest));
         EXPECT_EQ(list->lineEdit()->cursorPosition(), 0) << list->itemText(longest).toStdString();
     }
+}
+
+// The 44 fields that carry the key filter, tab by tab.
+const char* const kFilteredFields[] = {
+    // Trench tab: inputs and results of both pipe modes, the helper panels.
+    "Edit2", "Edit3", "Edit4", "ComboBox2", "Edit13", "Edit14", "Edit24", "Edit25", "ComboBox8", "Edit26", "Edit27",
+    "Edit28", "Edit16", "Edit17", "Edit18", "Edit19", "Edit20", "Edit21", "Edit22", "Edit29", "Edit30", "Edit31",
+    "Edit32", "Edit33", "Edit34", "Edit35", "Edit5", "Edit6", "Edit15",
+    // Pit tab.
+    "Edit36", "Edit37", "Edit38", "Edit39", "Edit40", "ComboBox9",
+    // Engineering tab.
+    "Edit45", "Edit46", "Edit51", "Edit47", "Edit48", "Edit49", "Edit50", "Edit56", "Edit60"};
+
+// Every field and list of the window, typed into key by key: the listed
+// fields discard the letters, every other one keeps them.
+TEST_F(MainWindow, ExactlyTheListedFieldsDiscardTypedLetters) {
+    QStringList filtered;
+    for (const char* name : kFilteredFields) filtered << QString::fromLatin1(name);
+    ASSERT_EQ(filtered.size(), 44);
+    QStringList typedInto;
+    for (QWidget* field : form->findChildren<QWidget*>()) {
+        auto* list = qobject_cast<QComboBox*>(field);
+        auto* memo = qobject_cast<QPlainTextEdit*>(field);
+        auto* edit = qobject_cast<QLineEdit*>(field);
+        if (edit && qobject_cast<QComboBox*>(field->parentWidget())) continue;  // a list's own edit part
+        if (!list && !memo && !edit) continue;
+        const QString name = field->objectName();
+        SCOPED_TRACE(name.toStdString());
+        if (!field->isEnabled()) {  // the depth panel's result takes no typing at all
+            EXPECT_EQ(name, "Edit7");
+            continue;
+        }
+        BringUp(field);
+        QWidget* typing = list ? list->lineEdit() : field;
+        if (list) list->setEditText(QString());
+        if (edit) edit->clear();
+        if (memo) memo->clear();
+        typing->setFocus();
+        for (QChar c : QStringLiteral("1zЖ5"))
+            QTest::sendKeyEvent(QTest::Click, typing, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        const QString shown = list ? list->currentText() : memo ? memo->toPlainText() : edit->text();
+        EXPECT_EQ(shown, filtered.contains(name) ? "15" : "1zЖ5");
+        typedInto << name;
+    }
+    for (const QString& name : filtered) EXPECT_TRUE(typedInto.contains(name)) << name.toStdString();
 }
 
 TEST_F(MainWindow, MenuItemsInOrderCaptionsAsWrittenNoShortcuts) {
