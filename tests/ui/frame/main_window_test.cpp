@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QFrame>
@@ -215,6 +216,19 @@ TEST_F(MainWindow, ExactlyTheListedFieldsDiscardTypedLetters) {
         typedInto << name;
     }
     for (const QString& name : filtered) EXPECT_TRUE(typedInto.contains(name)) << name.toStdString();
+}
+
+// A helper panel paints its own background in the colour of the page: alone,
+// it looks as the auxiliary panel around it, with no patch of another colour.
+TEST_F(MainWindow, AHelperPanelsBackgroundIsThePagesColour) {
+    auto* depthPanel = Find<QWidget>("GroupBox4");
+    Find<QCheckBox>("CheckBox2")->setChecked(true);
+    ASSERT_TRUE(depthPanel->isVisible());
+    const QImage window = form->grab().toImage();
+    const auto colourAt = [&](QWidget* on, QPoint at) {
+        return window.pixelColor(on->mapTo(form.get(), at) * window.devicePixelRatio());
+    };
+    EXPECT_EQ(colourAt(depthPanel, {230, 180}), colourAt(Find<QWidget>("GroupBox3"), {4, 160}));
 }
 
 TEST_F(MainWindow, MenuItemsInOrderCaptionsAsWrittenNoShortcuts) {
