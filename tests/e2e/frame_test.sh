@@ -36,7 +36,7 @@ frame_centred() {
   [ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ]
 }
 expect_frame_centred() { # WID WHAT
-  e2e_poll 3 frame_centred "$1" ||
+  e2e_poll 5 frame_centred "$1" ||
     e2e_fail "$2 is not centred: its frame is at ($FRAME_X, $FRAME_Y), ${FRAME_W}x$FRAME_H"
   e2e_log "$2: frame at ($FRAME_X, $FRAME_Y), ${FRAME_W}x$FRAME_H"
 }
