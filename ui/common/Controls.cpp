@@ -1,17 +1,16 @@
 #include "common/Controls.h"
 
-#include <QApplication>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
+#include <QLayout>
 #include <QLineEdit>
-#include <QStyle>
 #include <QPointer>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QWindow>
-#include <QGuiApplication>
-#include <QLayout>
-#include <QScreen>
-#include <QRadioButton>
 
 namespace zemras::ui {
 
