@@ -36,10 +36,10 @@ double Seconds(Clock::time_point since) { return std::chrono::duration<double>(C
 int Generate(long sections, const char* path) {
     std::ofstream out(path, std::ios::binary);
     out << "ПК;Глубина;Ширина по дну;Откос;Трубы;Колодцы\r\n";
-    unsigned long long seed = 20261222;
-    auto next = [&seed] {
-        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<unsigned>(seed >> 33);
+    unsigned long long state = 20261222;
+    auto next = [&state] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<unsigned>(state >> 33);
     };
     long decimetres = 0;
     for (long k = 0; k <= sections; ++k) {
