@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -118,6 +119,22 @@ QTableView* MakeTable(const char* name, const QString& accessibleName) {
     return table;
 }
 
+// A message box sizes itself by its text alone; the desktop then cuts its
+// title short. A spacer as wide as the title and the frame's buttons keeps
+// the title whole.
+void KeepTitleWhole(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr) return;
+    // Desktops draw titles bold and larger than the box's own text.
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
+    const int titleButtonsAllowance = 120;
+    const int width = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + titleButtonsAllowance;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 QMessageBox::StandardButton AskSave(QWidget* parent, const QString& name) {
     QMessageBox box(QMessageBox::Warning, kProgramName,
                     QStringLiteral("Трасса \"%1\" изменена.\nСохранить изменения?").arg(name),
@@ -128,6 +145,7 @@ QMessageBox::StandardButton AskSave(QWidget* parent, const QString& name) {
     box.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);
+    KeepTitleWhole(box);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
@@ -137,6 +155,7 @@ QMessageBox::StandardButton AskSave(QWidget* parent, const QString& name) {
 static void ShowFileError(QWidget* parent, const QString& message) {
     QMessageBox box(QMessageBox::Critical, kProgramName, message, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
+    KeepTitleWhole(box);
     box.exec();
 }
 

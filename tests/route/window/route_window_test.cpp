@@ -396,7 +396,13 @@ TEST_F(RouteWindowTest, TheUnsavedChangesQuestionAnsweredEachWay) {
         ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
         TypeCell(1, 1, "2,5");
         ASSERT_TRUE(window_->isWindowModified());
+        int boxWidth = 0, titleWidth = 0;
         auto seen = AnswerNextModal([&](QWidget* box) {
+            boxWidth = box->width();
+            QFont titleFont = box->font();
+            titleFont.setBold(true);
+            titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
+            titleWidth = QFontMetrics(titleFont).horizontalAdvance(box->windowTitle());
             for (QAbstractButton* button : static_cast<QMessageBox*>(box)->buttons())
                 if (button->text() == QString::fromUtf8(answer.button)) QTest::mouseClick(button, Qt::LeftButton);
         });
@@ -404,6 +410,9 @@ TEST_F(RouteWindowTest, TheUnsavedChangesQuestionAnsweredEachWay) {
         EXPECT_TRUE(seen->shown);
         EXPECT_EQ(seen->title, kProgram);
         EXPECT_EQ(seen->text, QStringLiteral("Трасса \"r.zroute\" изменена.\nСохранить изменения?"));
+        // Room for the whole title, as a desktop draws it (bold, larger),
+        // beside the frame's icon and three buttons.
+        EXPECT_GE(boxWidth, titleWidth + 100) << "title " << titleWidth;
         QStringList buttons = seen->buttons;
         buttons.sort();
         EXPECT_EQ(buttons, QStringList({"Не сохранять", "Отмена", "Сохранить"}));
