@@ -29,6 +29,12 @@ test: deps
 	cmake --preset aarch64
 	cmake --build --preset aarch64 -j $(JOBS)
 	ctest --preset aarch64 -j $(JOBS)
+	cmake --preset armhf
+	cmake --build --preset armhf -j $(JOBS)
+	ctest --preset armhf -j $(JOBS)
+	cmake --preset i686
+	cmake --build --preset i686 -j $(JOBS)
+	ctest --preset i686 -j $(JOBS)
 
 bench: build
 	bash bench/run

@@ -6,9 +6,12 @@
 
 #include "zemras/numtext.h"
 #include "zemras/trench_helpers.h"
+#include "zemras/uint128.h"
 
 namespace zemras {
 namespace {
+
+using detail::U128;
 
 constexpr std::uint64_t kPow10[19] = {
     1ULL,
@@ -91,23 +94,23 @@ Chainage Normalised(std::uint64_t units, int scale) {
 
 // a and b brought to one scale; both fit in 128 bits.
 struct Aligned {
-    unsigned __int128 a;
-    unsigned __int128 b;
+    U128 a;
+    U128 b;
     int scale;
 };
 
 Aligned Align(const Chainage& a, const Chainage& b) {
     const int scale = a.Scale > b.Scale ? a.Scale : b.Scale;
-    return {static_cast<unsigned __int128>(a.Units) * kPow10[scale - a.Scale],
-            static_cast<unsigned __int128>(b.Units) * kPow10[scale - b.Scale], scale};
+    return {U128(a.Units) * kPow10[scale - a.Scale],
+            U128(b.Units) * kPow10[scale - b.Scale], scale};
 }
 
-void AppendDigits(std::string& out, unsigned __int128 value, int minDigits) {
+void AppendDigits(std::string& out, U128 value, int minDigits) {
     char digits[40];
     int count = 0;
     do {
-        digits[count++] = static_cast<char>('0' + static_cast<int>(value % 10));
-        value /= 10;
+        digits[count++] = static_cast<char>('0' + static_cast<std::uint64_t>(value % 10));
+        value = value / 10;
     } while (value != 0);
     while (count < minDigits) digits[count++] = '0';
     while (count > 0) out += digits[--count];
@@ -115,14 +118,14 @@ void AppendDigits(std::string& out, unsigned __int128 value, int minDigits) {
 
 // value / 10^scale as digits[<separator>digits], the integer part padded to
 // minIntegerDigits; no trailing zeros after the separator.
-void AppendDecimal(std::string& out, unsigned __int128 value, int scale, char separator, int minIntegerDigits) {
-    unsigned __int128 power = 1;
-    for (int k = 0; k < scale; ++k) power *= 10;
+void AppendDecimal(std::string& out, U128 value, int scale, char separator, int minIntegerDigits) {
+    U128 power = 1;
+    for (int k = 0; k < scale; ++k) power = power * 10;
     AppendDigits(out, value / power, minIntegerDigits);
-    unsigned __int128 fraction = value % power;
+    U128 fraction = value % power;
     int fractionDigits = scale;
     while (fractionDigits > 0 && fraction % 10 == 0) {
-        fraction /= 10;
+        fraction = fraction / 10;
         --fractionDigits;
     }
     if (fractionDigits > 0) {
@@ -165,14 +168,13 @@ Chainage ParseChainage(std::string_view text) {
         ++at;
         while (at < body.size() && IsBlank(body[at])) ++at;
         if (!ReadDecimal(body, at, metres) || at != body.size()) NotAChainage(text);
-        if (metres.units >= static_cast<unsigned __int128>(100) * kPow10[metres.scale]) {
+        if (metres.units >= U128(100) * kPow10[metres.scale]) {
             throw ERouteError("'" + std::string(text) + "' не пикет: метров после «+» должно быть меньше 100");
         }
     }
 
     // hundreds * 100 * 10^scale + metres, within 18 digits.
-    const unsigned __int128 total =
-        static_cast<unsigned __int128>(hundreds) * 100 * kPow10[metres.scale] + metres.units;
+    const U128 total = U128(hundreds) * 100 * kPow10[metres.scale] + metres.units;
     if (total >= kPow10[kMaxDigits]) NotAChainage(text);
     return Normalised(static_cast<std::uint64_t>(total), metres.scale);
 }
@@ -188,7 +190,7 @@ std::string ChainageText(const Chainage& chainage, char separator) {
     std::string text = "ПК";
     AppendDigits(text, metresWhole / 100, 1);
     text += '+';
-    const unsigned __int128 pastHundreds = (metresWhole % 100) * power + chainage.Units % power;
+    const U128 pastHundreds = (metresWhole % 100) * power + chainage.Units % power;
     AppendDecimal(text, pastHundreds, chainage.Scale, separator, 2);
     return text;
 }
