@@ -293,7 +293,10 @@ TEST(PointSeparator, IndependentOfTheCLibraryLocale) {
 }
 
 // ---------------------------------------------------------------------------
-// The floating-point environment around the conversion.
+// The floating-point environment around the conversion. WebAssembly has
+// none (no flags, no traps): its C library names no exception, and these
+// tests are left out there.
+#if defined(FE_INEXACT)
 
 class FloatingPointEnvironment : public ::testing::Test {
 protected:
@@ -353,6 +356,8 @@ TEST_F(FloatingPointEnvironment, UnmaskedFaultsDoNotTrapInside) {
     EXPECT_GT(tiny, 0);
     EXPECT_EQ(third, 0.333_ext);
 }
+
+#endif  // FE_INEXACT
 
 // ---------------------------------------------------------------------------
 // Every text FloatToStr writes is read back to the same text, and agrees

@@ -61,6 +61,17 @@ namespace zemras {
 
 namespace detail {
 
+// std::bit_cast where the library has it; the compiler's builtin, which it is
+// made of, where it does not (emscripten 3.1.6's libc++).
+template <class To, class From>
+constexpr To BitCast(const From& from) noexcept {
+#if defined(__cpp_lib_bit_cast)
+    return std::bit_cast<To>(from);
+#else
+    return __builtin_bit_cast(To, from);
+#endif
+}
+
 constexpr std::uint16_t kExtendedSignBit = 0x8000;
 constexpr int kExtendedMaxExponent = 0x7FFF;
 constexpr std::uint64_t kIntegerBit = 1ULL << 63;
@@ -126,6 +137,47 @@ constexpr ExtendedBits RoundToExtended(bool negative, U128 q, std::int64_t expon
 }
 
 }  // namespace detail
+
+class SoftExtended;
+#if ZEMRAS_HAVE_X87_EXTENDED
+class X87Extended;
+#endif
+
+namespace detail {
+
+// The limits of the format, the same for both back ends. Given before either
+// class is defined: libc++'s <cmath> templates (isinf, isnan) ask
+// std::numeric_limits of their argument type, and a specialisation after
+// that first question is refused.
+template <class E>
+struct ExtendedLimits {
+    static constexpr bool is_specialized = true;
+    static constexpr bool is_signed = true;
+    static constexpr bool has_infinity = true;
+    static constexpr bool has_quiet_NaN = true;
+    static constexpr int digits = 64;
+    static constexpr int radix = 2;
+    static constexpr E min() { return E::FromBits(kIntegerBit, 1); }
+    static constexpr E max() { return E::FromBits(~0ULL, 0x7FFE); }
+    static constexpr E lowest() { return E::FromBits(~0ULL, 0xFFFE); }
+    static constexpr E epsilon() { return E::FromBits(kIntegerBit, 16383 - 63); }
+    static E denorm_min() { return E::FromBits(1, 0); }
+    static E infinity() { return E::FromBits(kIntegerBit, 0x7FFF); }
+    static E quiet_NaN() { return E::FromBits(0xC000000000000000ULL, 0x7FFF); }
+};
+
+}  // namespace detail
+
+}  // namespace zemras
+
+template <>
+class std::numeric_limits<zemras::SoftExtended> : public zemras::detail::ExtendedLimits<zemras::SoftExtended> {};
+#if ZEMRAS_HAVE_X87_EXTENDED
+template <>
+class std::numeric_limits<zemras::X87Extended> : public zemras::detail::ExtendedLimits<zemras::X87Extended> {};
+#endif
+
+namespace zemras {
 
 class SoftExtended {
 public:
@@ -234,7 +286,7 @@ private:
 };
 
 constexpr SoftExtended SoftExtended::FromDouble(double value) {
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    const std::uint64_t bits = detail::BitCast<std::uint64_t>(value);
     const bool negative = (bits >> 63) != 0;
     const std::uint16_t sign = negative ? detail::kExtendedSignBit : 0;
     const int exponent = static_cast<int>(bits >> 52) & 0x7FF;
@@ -254,28 +306,28 @@ constexpr SoftExtended SoftExtended::FromDouble(double value) {
 constexpr SoftExtended::operator double() const {
     const std::uint64_t sign = signbit(*this) ? 1ULL << 63 : 0;
     if (Exponent() == 0x7FFF) {
-        if (significand_ == detail::kIntegerBit) return std::bit_cast<double>(sign | 0x7FF0000000000000ULL);
-        return std::bit_cast<double>(sign | 0x7FF8000000000000ULL | ((significand_ & ~0xC000000000000000ULL) >> 11));
+        if (significand_ == detail::kIntegerBit) return detail::BitCast<double>(sign | 0x7FF0000000000000ULL);
+        return detail::BitCast<double>(sign | 0x7FF8000000000000ULL | ((significand_ & ~0xC000000000000000ULL) >> 11));
     }
-    if (significand_ == 0) return std::bit_cast<double>(sign);
+    if (significand_ == 0) return detail::BitCast<double>(sign);
     const Normalized n = Normalize();
     // The double's biased exponent; at or below 0 it is a subnormal, whose
     // last bit lies further up the significand.
     std::int64_t exponent = n.exponent - 16383 + 1023;
-    if (exponent >= 0x7FF) return std::bit_cast<double>(sign | 0x7FF0000000000000ULL);
+    if (exponent >= 0x7FF) return detail::BitCast<double>(sign | 0x7FF0000000000000ULL);
     const std::int64_t shift = exponent >= 1 ? 11 : 11 + 1 - exponent;
-    if (shift > 64) return std::bit_cast<double>(sign);
+    if (shift > 64) return detail::BitCast<double>(sign);
     const std::uint64_t kept = shift == 64 ? 0 : n.significand >> shift;
     const std::uint64_t rest = shift == 64 ? n.significand : n.significand & ((1ULL << shift) - 1);
     const std::uint64_t half = 1ULL << (shift - 1);
     std::uint64_t rounded = kept;
     if (rest > half || (rest == half && (kept & 1) != 0)) ++rounded;
-    if (exponent < 1) return std::bit_cast<double>(sign | rounded);  // a carry makes it the smallest normal
+    if (exponent < 1) return detail::BitCast<double>(sign | rounded);  // a carry makes it the smallest normal
     if (rounded == (1ULL << 53)) {
         rounded >>= 1;
-        if (++exponent == 0x7FF) return std::bit_cast<double>(sign | 0x7FF0000000000000ULL);
+        if (++exponent == 0x7FF) return detail::BitCast<double>(sign | 0x7FF0000000000000ULL);
     }
-    return std::bit_cast<double>(sign | (static_cast<std::uint64_t>(exponent) << 52) | (rounded & ((1ULL << 52) - 1)));
+    return detail::BitCast<double>(sign | (static_cast<std::uint64_t>(exponent) << 52) | (rounded & ((1ULL << 52) - 1)));
 }
 
 constexpr int SoftExtended::Compare(SoftExtended a, SoftExtended b) {
@@ -472,32 +524,3 @@ std::ostream& operator<<(std::ostream& out, const X87Extended& value);
 #endif
 
 }  // namespace zemras
-
-namespace zemras::detail {
-
-// The limits of the format, the same for both back ends.
-template <class E>
-struct ExtendedLimits {
-    static constexpr bool is_specialized = true;
-    static constexpr bool is_signed = true;
-    static constexpr bool has_infinity = true;
-    static constexpr bool has_quiet_NaN = true;
-    static constexpr int digits = 64;
-    static constexpr int radix = 2;
-    static constexpr E min() { return E::FromBits(kIntegerBit, 1); }
-    static constexpr E max() { return E::FromBits(~0ULL, 0x7FFE); }
-    static constexpr E lowest() { return E::FromBits(~0ULL, 0xFFFE); }
-    static constexpr E epsilon() { return E::FromBits(kIntegerBit, 16383 - 63); }
-    static E denorm_min() { return E::FromBits(1, 0); }
-    static E infinity() { return E::FromBits(kIntegerBit, 0x7FFF); }
-    static E quiet_NaN() { return E::FromBits(0xC000000000000000ULL, 0x7FFF); }
-};
-
-}  // namespace zemras::detail
-
-template <>
-class std::numeric_limits<zemras::SoftExtended> : public zemras::detail::ExtendedLimits<zemras::SoftExtended> {};
-#if ZEMRAS_HAVE_X87_EXTENDED
-template <>
-class std::numeric_limits<zemras::X87Extended> : public zemras::detail::ExtendedLimits<zemras::X87Extended> {};
-#endif
