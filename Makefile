@@ -35,6 +35,9 @@ test: deps
 	cmake --preset i686
 	cmake --build --preset i686 -j $(JOBS)
 	ctest --preset i686 -j $(JOBS)
+	cmake --preset wasm
+	cmake --build --preset wasm -j $(JOBS)
+	ctest --preset wasm -j $(JOBS)
 
 bench: build
 	bash bench/run
