@@ -122,11 +122,15 @@ if has_file /usr/bin/zemras-route; then
   grep -q 'Ведомость объемов земляных работ' "$E2E_TMP/bill.txt" || e2e_fail "the PDF bill has no title"
 fi
 
-# Desktop entries: valid, each starting an installed program with an
-# installed icon.
+# Desktop entries: valid, named in English with a Russian name beside it,
+# each starting an installed program with an installed icon.
 for entry in $(grep '^/usr/share/applications/.*\.desktop$' "$E2E_TMP/files"); do
   report="$(desktop-file-validate "$entry" 2>&1)" || e2e_fail "desktop-file-validate $entry: $report"
   [ -z "$report" ] || e2e_fail "desktop-file-validate $entry: $report"
+  for key in Name GenericName Comment Keywords; do
+    grep -qP "^$key=[^\\p{Cyrillic}]+\$" "$entry" || e2e_fail "$entry has no $key in English"
+    grep -qP "^$key\\[ru\\]=.*\\p{Cyrillic}" "$entry" || e2e_fail "$entry has no $key[ru] in Russian"
+  done
   exec_line="$(sed -n 's/^Exec=//p' "$entry" | head -n1)"
   has_file "/usr/bin/${exec_line%% *}" || e2e_fail "$entry starts \"$exec_line\", not an installed program"
   icon="$(sed -n 's/^Icon=//p' "$entry" | head -n1)"

@@ -12,7 +12,7 @@ foreach(path bin/zemras share/applications/zemras.desktop share/icons/hicolor/32
   endif()
 endforeach()
 file(READ "${PREFIX}/share/applications/zemras.desktop" entry)
-foreach(line "Name=ЗЕМРАС" "Exec=zemras" "Icon=zemras")
+foreach(line "Name=ZEMRAS" "Name[ru]=ЗЕМРАС" "Exec=zemras" "Icon=zemras")
   string(FIND "${entry}" "${line}\n" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the desktop entry lacks ${line}")
