@@ -570,6 +570,136 @@ TEST_F(RouteWindowTest, TheNumericCellsCarryTheKeyFilter) {
     EXPECT_EQ(Shown(Pickets(), 0, 7), "да");
 }
 
+// Every picket column typed into key by key: the five number columns drop
+// the letters, ПК, Трубы and Колодцы keep them.
+TEST_F(RouteWindowTest, EveryPicketColumnDropsLettersExactlyWhereNumbersGo) {
+    const QString typed = QStringLiteral("1z,Ж5");
+    const struct {
+        route::RouteColumn column;
+        const char* shown;
+    } columns[] = {
+        {route::RouteColumn::Chainage, "1z,Ж5"}, {route::RouteColumn::Depth, "1,5"},
+        {route::RouteColumn::BottomWidth, "1,5"}, {route::RouteColumn::Slope, "1,5"},
+        {route::RouteColumn::Diameter, "1,5"},   {route::RouteColumn::Sand, "1,5"},
+        {route::RouteColumn::Pipe, "1z,Ж5"},     {route::RouteColumn::Wells, "1z,Ж5"},
+    };
+    ASSERT_EQ(std::size(columns), static_cast<std::size_t>(Pickets()->model()->columnCount()));
+    TypeRows({{}});
+    for (const auto& c : columns) {
+        SCOPED_TRACE(route::RouteColumnName(c.column).toStdString());
+        TypeCell(0, route::Index(c.column), typed);
+        EXPECT_EQ(Shown(Pickets(), 0, route::Index(c.column)), QString::fromUtf8(c.shown));
+    }
+}
+
+// A cell committed as it was, opened and left with Return or typed over
+// with its own text, is no edit: no undo step, and a saved route stays
+// saved.
+TEST_F(RouteWindowTest, ACellCommittedUnchangedMakesNoUndoStep) {
+    TypeRows({{"ПК0+00", "1,5", "0,8", "0,5", "100", "0,1", "сталь", "да"}, {"ПК1+00", "2"}});
+    ASSERT_TRUE(window_->SaveTo(Path("r.zroute")));
+    const int steps = window_->UndoStack()->count();
+    for (int column = 0; column < Pickets()->model()->columnCount(); ++column) {
+        SCOPED_TRACE(column);
+        const QString text = Shown(Pickets(), 0, column);
+        Pickets()->setFocus();
+        Pickets()->setCurrentIndex(Pickets()->model()->index(0, column));
+        Key(Qt::Key_F2);  // the editor opens on the cell's text
+        ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+        Key(Qt::Key_Return);
+        QApplication::processEvents();
+        TypeCell(0, column, text);
+        EXPECT_EQ(Shown(Pickets(), 0, column), text);
+        EXPECT_EQ(window_->UndoStack()->count(), steps);
+        EXPECT_FALSE(window_->isWindowModified());
+    }
+    TypeCell(0, 1, "1,6");  // a change is one step
+    EXPECT_EQ(window_->UndoStack()->count(), steps + 1);
+    EXPECT_TRUE(window_->isWindowModified());
+}
+
+// The window keeps its totals edit by edit. A row inserted at the start, in
+// the middle and just before the last picket, then filled in: the "Итого"
+// row, its missing count too, is at each step the one a fresh bill of the
+// same route shows, and undone, the route's own again.
+TEST_F(RouteWindowTest, TotalsKeptAcrossAnInsertedRowAreAFreshBills) {
+    TypeDefaults("0,8", "0,5", "100", "0,1");
+    TypeRows({{"ПК1+00", "1,5"}, {"ПК1+50", "1,8"}, {"ПК2+00", "2,1", "", "", "", "", "сталь", "да"},
+              {"ПК2+35,5", "2,4"}, {"ПК3+00", "2"}});
+    const auto freshTotals = [&] {
+        route::WriteRouteFile(window_->Sheet()->Document(), Path("fresh.zroute"));
+        RouteWindow fresh;
+        EXPECT_TRUE(fresh.OpenFile(Path("fresh.zroute")));
+        return Texts(fresh.findChild<QTableView*>(QStringLiteral("TotalsTable")));
+    };
+    const QStringList route = Texts(Totals());
+    ASSERT_EQ(route, freshTotals());
+    const struct {
+        int row;
+        const char* chainage;
+        const char* depth;
+    } inserts[] = {{0, "ПК0+60", "1,2"}, {2, "ПК1+75", "1,9"}, {4, "ПК2+80", "2,2"}};
+    for (const auto& insert : inserts) {
+        SCOPED_TRACE(insert.row);
+        Pickets()->setFocus();
+        Pickets()->setCurrentIndex(Pickets()->model()->index(insert.row, 0));
+        Key(Qt::Key_Insert, Qt::ControlModifier);
+        ASSERT_EQ(Pickets()->model()->rowCount(), 6);
+        EXPECT_TRUE(Shown(Totals(), 0, 4).startsWith("не рассчитано участков:")) << Shown(Totals(), 0, 4).toStdString();
+        EXPECT_EQ(Texts(Totals()), freshTotals());
+        TypeCell(insert.row, 0, QString::fromUtf8(insert.chainage));
+        EXPECT_EQ(Texts(Totals()), freshTotals());
+        TypeCell(insert.row, 1, QString::fromUtf8(insert.depth));
+        EXPECT_EQ(Shown(Totals(), 0, 4), QString());  // every section computed
+        EXPECT_EQ(Texts(Totals()), freshTotals());
+        for (int step = 0; step < 3; ++step) Key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(Texts(Totals()), route);
+    }
+}
+
+// AltGr is Ctrl+Alt: a letter typed with it is still a letter, kept out of
+// a number cell and a default's field, while Ctrl+A, C, X and V stay the
+// field's commands.
+TEST_F(RouteWindowTest, AltGrLettersAreKeptOutAndCtrlCommandsStillWork) {
+    TypeRows({{"ПК0+00"}});
+    const std::function<QLineEdit*()> fields[] = {
+        [&] {
+            Pickets()->setFocus();
+            Pickets()->setCurrentIndex(Pickets()->model()->index(0, route::Index(route::RouteColumn::Depth)));
+            TypeKeys("1");  // opens the cell's editor
+            return qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        },
+        [&] {
+            auto* field = Control<QLineEdit>("BottomWidthEdit");
+            field->setFocus();
+            field->clear();
+            TypeKeys("1");
+            return field;
+        },
+    };
+    for (const auto& open : fields) {
+        QLineEdit* field = open();
+        ASSERT_NE(field, nullptr);
+        SCOPED_TRACE(field->objectName().toStdString());
+        const Qt::KeyboardModifiers altGr = Qt::ControlModifier | Qt::AltModifier;
+        for (auto [key, text] : {std::pair{Qt::Key_Z, "z"}, {Qt::Key_Q, "Q"}, {Qt::Key_unknown, "ж"}})
+            QTest::sendKeyEvent(QTest::Click, field, key, QString::fromUtf8(text), altGr);
+        TypeKeys("5");
+        EXPECT_EQ(field->text(), "15");
+        QGuiApplication::clipboard()->clear();
+        Key(Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(field->selectedText(), "15");
+        Key(Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), "15");
+        Key(Qt::Key_X, Qt::ControlModifier);
+        EXPECT_EQ(field->text(), "");
+        Key(Qt::Key_V, Qt::ControlModifier);
+        Key(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(field->text(), "1515");
+        Key(Qt::Key_Escape);
+    }
+}
+
 TEST_F(RouteWindowTyped, ThePrintPreviewShowsThePagesOfThePdf) {
     int pages = -1;
     auto seen = AnswerNextModal([&](QWidget* dialog) {

@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QFrame>
@@ -216,6 +217,38 @@ TEST_F(MainWindow, ExactlyTheListedFieldsDiscardTypedLetters) {
         typedInto << name;
     }
     for (const QString& name : filtered) EXPECT_TRUE(typedInto.contains(name)) << name.toStdString();
+}
+
+// AltGr is Ctrl+Alt: a letter typed with it is still a letter, kept out of
+// every filtered field, while Ctrl+A, C, X and V stay the field's commands.
+TEST_F(MainWindow, AltGrLettersAreKeptOutOfFilteredFieldsAndCtrlCommandsStillWork) {
+    for (const char* name : kFilteredFields) {
+        SCOPED_TRACE(name);
+        auto* field = Find<QWidget>(name);
+        ASSERT_NE(field, nullptr);
+        BringUp(field);
+        auto* list = qobject_cast<QComboBox*>(field);
+        QLineEdit* edit = list ? list->lineEdit() : qobject_cast<QLineEdit*>(field);
+        ASSERT_NE(edit, nullptr);
+        edit->clear();
+        edit->setFocus();
+        const Qt::KeyboardModifiers altGr = Qt::ControlModifier | Qt::AltModifier;
+        QTest::keyClicks(edit, QStringLiteral("1"));
+        for (auto [key, text] : {std::pair{Qt::Key_Z, "z"}, {Qt::Key_Q, "Q"}, {Qt::Key_unknown, "ж"}})
+            QTest::sendKeyEvent(QTest::Click, edit, key, QString::fromUtf8(text), altGr);
+        QTest::keyClicks(edit, QStringLiteral("5"));
+        EXPECT_EQ(edit->text(), "15");
+        QApplication::clipboard()->clear();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(edit->selectedText(), "15");
+        QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::clipboard()->text(), "15");
+        QTest::keyClick(edit, Qt::Key_X, Qt::ControlModifier);
+        EXPECT_EQ(edit->text(), "");
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(edit->text(), "1515");
+    }
 }
 
 // A helper panel paints its own background in the colour of the page: alone,
