@@ -38,6 +38,9 @@ test: deps
 	cmake --preset wasm
 	cmake --build --preset wasm -j $(JOBS)
 	ctest --preset wasm -j $(JOBS)
+	@# The source package built, installed and run in clean Debian chroots,
+	@# amd64 and arm64; it needs root, and exit status 77 means skipped.
+	JOBS=$(JOBS) bash tests/package/source_package_test.sh || [ $$? -eq 77 ]
 
 bench: build
 	bash bench/run
