@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "cli/EndingSignals.h"
 #include "doc/RouteError.h"
 #include "doc/RouteFile.h"
 #include "zemras/errors.h"
@@ -190,6 +191,12 @@ int ReportUsageError(const QString& message) {
 }
 
 int RunRouteExport(const RouteCommand& command) {
+    // Refused before anything is read or written: the bill would take the
+    // route's place.
+    if (const std::optional<QString> refused = ReplacesRoute(command.output, command.route)) {
+        return ReportUsageError(*refused);
+    }
+    RemoveStagingFilesOnEndingSignals();
     try {
         RouteDocument document = ReadRoute(command.route);
         for (RouteColumn column : kParameterColumns) {

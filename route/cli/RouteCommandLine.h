@@ -6,9 +6,10 @@
 //                [--diameter=MM] [--sand=M] [--wells] ROUTE.csv|ROUTE.zroute
 //
 // Exit statuses: 0 done, 1 a data error (the route, its file or the output
-// file), 2 a usage error. Messages go to stderr in Russian and name the
-// file and the place. Parse first (no application object needed), then
-// make the application the command needs, then run it.
+// file), 2 a usage error (an OUT that is the route's own file among them).
+// Messages go to stderr in Russian and name the file and the place. Parse
+// first (no application object needed), then make the application the
+// command needs, then run it.
 #pragma once
 
 #include <QString>

@@ -6,11 +6,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <cmath>
 
+#include "doc/AtomicFile.h"
 #include "doc/RouteCsv.h"
 
 namespace zemras::route {
@@ -255,10 +255,10 @@ QByteArray RouteFileBytes(const RouteDocument& document) {
 }
 
 void WriteRouteFile(const RouteDocument& document, const QString& path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(RouteFileBytes(document)) < 0 || !file.commit()) {
-        throw RouteError(path, {}, QStringLiteral("не удалось записать файл: %1").arg(file.errorString()));
-    }
+    AtomicFile file(path);
+    const QByteArray bytes = RouteFileBytes(document);
+    file.write(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    file.commit();
 }
 
 RouteDocument ReadRoute(const QString& path) {

@@ -19,7 +19,7 @@
 // strings, empty for an empty cell. Versions up to kRouteFileVersion are
 // read, so files written now open in every later version; a newer version,
 // a broken document or any other content is an error saying what and where.
-// Writing is atomic (QSaveFile): on failure the old file stays as it was.
+// Writing is atomic (AtomicFile.h): on failure the old file stays as it was.
 #pragma once
 
 #include <QByteArray>

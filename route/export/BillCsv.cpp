@@ -1,7 +1,5 @@
 // CSV for a Russian spreadsheet: the BOM makes it read the text as UTF-8,
 // ";" because the comma is the decimal separator.
-#include <QIODevice>
-
 #include <string>
 
 #include "doc/RouteBill.h"
@@ -36,44 +34,53 @@ void AppendRecord(std::string& out, const Texts& texts) {
 
 }  // namespace
 
-void WriteBillCsv(const RouteDocument& document, QIODevice& out) {
-    constexpr std::size_t kChunk = 1 << 20;
-    std::string buffer;
-    buffer.reserve(kChunk + 4096);
-    auto flush = [&] {
-        if (out.write(buffer.data(), static_cast<qint64>(buffer.size())) != static_cast<qint64>(buffer.size())) {
-            throw RouteError(document.fileName, {}, QStringLiteral("не удалось записать ведомость: %1").arg(out.errorString()));
-        }
-        buffer.clear();
-    };
+namespace {
 
-    buffer += "\xEF\xBB\xBF";
+// The bill, record by record, to put: a file or a text in memory.
+template <typename Put>
+void BillCsv(const RouteDocument& document, Put put) {
+    std::string record = "\xEF\xBB\xBF";
     std::array<std::string, kBillColumnCount> header;
     for (std::size_t k = 0; k < header.size(); ++k) header[k] = BillColumnCaptions()[k].toStdString();
-    AppendRecord(buffer, header);
+    AppendRecord(record, header);
+    put(record);
 
     const RouteBill bill(document);
     const zemras::RouteTotals totals = bill.forEach([&](const BillRow& row) {
-        AppendRecord(buffer, row.texts());
-        if (buffer.size() >= kChunk) flush();
+        record.clear();
+        AppendRecord(record, row.texts());
+        put(record);
     });
-    AppendRecord(buffer, TotalsTexts(totals));
-    flush();
+    record.clear();
+    AppendRecord(record, TotalsTexts(totals));
+    put(record);
 }
 
-void WriteRouteCsv(const RouteDocument& document, QIODevice& out) {
-    std::string buffer = "\xEF\xBB\xBF";
+}  // namespace
+
+void WriteBillCsv(const RouteDocument& document, AtomicFile& out) {
+    BillCsv(document, [&](const std::string& record) { out.write(record); });
+}
+
+std::string BillCsvText(const RouteDocument& document) {
+    std::string text;
+    BillCsv(document, [&](const std::string& record) { text += record; });
+    return text;
+}
+
+void WriteRouteCsv(const RouteDocument& document, AtomicFile& out) {
+    std::string record = "\xEF\xBB\xBF";
     std::array<std::string, kRouteColumnCount> texts;
     for (int k = 0; k < kRouteColumnCount; ++k) {
         texts[static_cast<std::size_t>(k)] = RouteColumnName(static_cast<RouteColumn>(k)).toStdString();
     }
-    AppendRecord(buffer, texts);
+    AppendRecord(record, texts);
+    out.write(record);
     for (const RouteRow& row : document.rows) {
         for (std::size_t k = 0; k < texts.size(); ++k) texts[k] = row.cells[k].toStdString();
-        AppendRecord(buffer, texts);
-    }
-    if (out.write(buffer.data(), static_cast<qint64>(buffer.size())) != static_cast<qint64>(buffer.size())) {
-        throw RouteError(document.fileName, {}, QStringLiteral("не удалось записать трассу: %1").arg(out.errorString()));
+        record.clear();
+        AppendRecord(record, texts);
+        out.write(record);
     }
 }
 

@@ -1,11 +1,12 @@
 #include "export/BillExport.h"
 
-#include <QBuffer>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 
-#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "doc/RouteBill.h"
 #include "zemras/numtext.h"
@@ -58,39 +59,49 @@ QString DefaultsLine(const RouteDocument& document) {
     return parts.join(QStringLiteral("; "));
 }
 
-void ExportBill(const RouteDocument& document, BillFormat format, const QString& path) {
-    auto write = [&](QIODevice& out) {
-        switch (format) {
-        case BillFormat::Csv: WriteBillCsv(document, out); break;
-        case BillFormat::Xlsx: WriteBillXlsx(document, out); break;
-        case BillFormat::Pdf: WriteBillPdf(document, out); break;
-        }
-    };
+void WriteBill(const RouteDocument& document, BillFormat format, AtomicFile& out) {
+    switch (format) {
+    case BillFormat::Csv: WriteBillCsv(document, out); break;
+    case BillFormat::Xlsx: WriteBillXlsx(document, out); break;
+    case BillFormat::Pdf: WriteBillPdf(document, out); break;
+    }
+}
 
+void ExportBill(const RouteDocument& document, BillFormat format, const QString& path) {
     if (path == QLatin1String("-")) {
         if (format != BillFormat::Csv) {
             throw RouteError(QStringLiteral("-"), {}, QStringLiteral("на стандартный вывод пишется только CSV"));
         }
-        QBuffer buffer;
-        buffer.open(QIODevice::WriteOnly);
-        write(buffer);
-        const QByteArray& bytes = buffer.data();
-        if (std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout) !=
-                static_cast<std::size_t>(bytes.size()) ||
-            std::fflush(stdout) != 0) {
-            throw RouteError(QStringLiteral("-"), {}, QStringLiteral("не удалось записать на стандартный вывод"));
+        const std::string text = BillCsvText(document);
+        // A file behind standard output is on the disk before the program
+        // says it is done; a pipe or a terminal has nothing to sync.
+        struct stat output {};
+        const bool written = WriteAll(STDOUT_FILENO, text.data(), text.size()) &&
+                             (fstat(STDOUT_FILENO, &output) != 0 || !S_ISREG(output.st_mode) || fsync(STDOUT_FILENO) == 0);
+        if (!written) {
+            throw RouteError(QStringLiteral("-"), {},
+                             QStringLiteral("не удалось записать на стандартный вывод: %1").arg(FileErrorReason(errno)));
         }
         return;
     }
+    AtomicFile file(path);
+    WriteBill(document, format, file);
+    file.commit();
+}
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        throw RouteError(path, {}, QStringLiteral("не удалось создать файл: %1").arg(file.errorString()));
+void ExportRouteCsv(const RouteDocument& document, const QString& path) {
+    AtomicFile file(path);
+    WriteRouteCsv(document, file);
+    file.commit();
+}
+
+std::optional<QString> ReplacesRoute(const QString& out, const QString& route) {
+    if (out == QLatin1String("-")) {
+        if (!SameFile(STDOUT_FILENO, route)) return std::nullopt;
+        return QStringLiteral("стандартный вывод направлен в сам файл трассы «%1»: запись испортила бы трассу").arg(route);
     }
-    write(file);  // an error leaves the old file: QSaveFile drops what it wrote
-    if (!file.commit()) {
-        throw RouteError(path, {}, QStringLiteral("не удалось записать файл: %1").arg(file.errorString()));
-    }
+    if (!SameFile(out, route)) return std::nullopt;
+    return QStringLiteral("«%1» — это сам файл трассы «%2»: запись испортила бы трассу").arg(out, route);
 }
 
 }  // namespace zemras::route

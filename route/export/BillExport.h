@@ -1,13 +1,14 @@
 // The bill of a route document written out: CSV, XLSX or PDF.
 //
 // ExportBill is the one entry point, for the command line and the window
-// alike: it computes the bill (RouteBill.h) and writes it atomically, so
-// that on any error nothing is written and a file already at the path is
-// left as it was. "-" as the path is standard output, CSV only; its text is
-// written only once the whole bill is computed. Errors are RouteError:
-// the route's own (naming the cell or section) or the output file's.
+// alike: it computes the bill (RouteBill.h) and writes it atomically
+// (doc/AtomicFile.h), so that on any error nothing is written and a file
+// already at the path is left as it was. "-" as the path is standard
+// output, CSV only; its text is written only once the whole bill is
+// computed. Errors are RouteError: the route's own (naming the cell or
+// section) or the output file's (naming it, with the reason).
 //
-// The writers themselves take any QIODevice, for tests and previews:
+// The writers put the bill into a staging file, which the caller commits:
 //   CSV: ";" delimited, UTF-8 with BOM, CRLF, one header row, one row per
 //        section, then "Итого".
 //   XLSX: sheet "Ведомость", a title row and a row of the route's defaults,
@@ -22,11 +23,12 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 
+#include "doc/AtomicFile.h"
 #include "doc/RouteDocument.h"
 #include "doc/RouteError.h"
 
-class QIODevice;
 class QPagedPaintDevice;
 
 namespace zemras::route {
@@ -41,14 +43,23 @@ std::optional<BillFormat> BillFormatOfPath(const QString& path);
 bool BillFormatNeedsGui(BillFormat format);
 
 void ExportBill(const RouteDocument& document, BillFormat format, const QString& path);
-
-void WriteBillCsv(const RouteDocument& document, QIODevice& out);
-void WriteBillXlsx(const RouteDocument& document, QIODevice& out);
-void WriteBillPdf(const RouteDocument& document, QIODevice& out);
 // The route document itself as a spreadsheet's CSV, as the bill's CSV is
 // written: the header of every column, then each row's cells as typed. It
 // reads back as the same rows; the defaults stay behind.
-void WriteRouteCsv(const RouteDocument& document, QIODevice& out);
+void ExportRouteCsv(const RouteDocument& document, const QString& path);
+
+// When writing to out would replace the route's own file (the same file
+// by any name): the message saying so; nothing otherwise. "-" is standard
+// output, which may have been sent into the route's file (">> route.csv").
+std::optional<QString> ReplacesRoute(const QString& out, const QString& route);
+
+void WriteBill(const RouteDocument& document, BillFormat format, AtomicFile& out);
+void WriteBillCsv(const RouteDocument& document, AtomicFile& out);
+void WriteBillXlsx(const RouteDocument& document, AtomicFile& out);
+void WriteBillPdf(const RouteDocument& document, AtomicFile& out);
+void WriteRouteCsv(const RouteDocument& document, AtomicFile& out);
+// The CSV bill whole, for standard output.
+std::string BillCsvText(const RouteDocument& document);
 // The PDF's pages on any paged device: a printer, a print preview.
 void DrawBillPages(const RouteDocument& document, QPagedPaintDevice& device);
 

@@ -237,10 +237,32 @@ private:
     int pageNumber_ = 1, pageCount_ = 1, rowsLeft_ = 0, rowsPerPage_ = 0;
 };
 
+// QPdfWriter writes into a device. A failed write is kept by the file,
+// whose commit raises it: no exception goes through Qt's code.
+class StagingDevice : public QIODevice {
+public:
+    explicit StagingDevice(AtomicFile& file) : file_(file) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override {
+        try {
+            file_.write(data, static_cast<std::size_t>(size));
+            return size;
+        } catch (...) {
+            return -1;
+        }
+    }
+
+private:
+    AtomicFile& file_;
+};
+
 }  // namespace
 
-void WriteBillPdf(const RouteDocument& document, QIODevice& out) {
-    QPdfWriter writer(&out);
+void WriteBillPdf(const RouteDocument& document, AtomicFile& out) {
+    StagingDevice device(out);
+    QPdfWriter writer(&device);
     writer.setResolution(kResolution);
     writer.setTitle(QStringLiteral("Ведомость объемов земляных работ"));
     writer.setCreator(QStringLiteral("ЗЕМРАС"));

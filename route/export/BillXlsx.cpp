@@ -3,20 +3,18 @@
 // figure is a number cell holding the value of its shown text, with a
 // number format of the same count of decimals (or the same exponent form),
 // so the sheet shows exactly the bill's figures.
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QIODevice>
-#include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
 #include <locale.h>
 
+#include <cerrno>
 #include <charconv>
 #include <map>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "doc/RouteBill.h"
 #include "export/BillExport.h"
@@ -40,14 +38,18 @@ int LongestWord(const QString& text) {
     return longest;
 }
 
+// The workbook goes straight into the staging file, and the library's own
+// scratch files (the sheet's rows, in constant-memory mode) into the same
+// folder: no second copy anywhere, nothing in the temporary folder.
 class Workbook {
 public:
-    explicit Workbook(const QString& path, const QString& routeFile) : routeFile_(routeFile) {
+    explicit Workbook(AtomicFile& out) : out_(out), scratch_(out.folder()) {
         lxw_workbook_options options{};
         options.constant_memory = LXW_TRUE;
-        const QByteArray file = QFile::encodeName(path);
-        book_ = workbook_new_opt(file.constData(), &options);
-        if (book_ == nullptr) fail(QStringLiteral("не удалось начать книгу"));
+        options.tmpdir = scratch_.data();
+        errno = 0;
+        book_ = workbook_new_opt(out.stagingName().c_str(), &options);
+        if (book_ == nullptr) out_.fail(errno, QStringLiteral("не удалось начать книгу"));
         sheet_ = workbook_add_worksheet(book_, "Ведомость");
         bold_ = workbook_add_format(book_);
         format_set_bold(bold_);
@@ -61,14 +63,15 @@ public:
         format_set_align(heading_, LXW_ALIGN_VERTICAL_CENTER);
         format_set_border(heading_, LXW_BORDER_THIN);
     }
+    // A workbook left unfinished is dropped unwritten.
     ~Workbook() {
-        if (book_ != nullptr) workbook_close(book_);
+        if (book_ != nullptr) lxw_workbook_free(book_);
     }
 
     void close() {
-        const lxw_error error = workbook_close(book_);
-        book_ = nullptr;
-        if (error != LXW_NO_ERROR) fail(QString::fromUtf8(lxw_strerror(error)));
+        errno = 0;
+        const lxw_error error = workbook_close(std::exchange(book_, nullptr));
+        if (error != LXW_NO_ERROR) out_.fail(errno, QString::fromUtf8(lxw_strerror(error)));
     }
 
     lxw_worksheet* sheet() const { return sheet_; }
@@ -108,7 +111,7 @@ public:
     }
 
     [[noreturn]] void fail(const QString& message) const {
-        throw RouteError(routeFile_, {}, QStringLiteral("не удалось записать книгу: %1").arg(message));
+        throw RouteError(out_.path(), {}, QStringLiteral("не удалось записать книгу: %1").arg(message));
     }
 
 private:
@@ -128,7 +131,8 @@ private:
         return format;
     }
 
-    QString routeFile_;
+    AtomicFile& out_;
+    std::string scratch_;
     lxw_workbook* book_ = nullptr;
     lxw_worksheet* sheet_ = nullptr;
     lxw_format* bold_ = nullptr;
@@ -161,68 +165,48 @@ private:
 
 }  // namespace
 
-void WriteBillXlsx(const RouteDocument& document, QIODevice& out) {
-    // libxlsxwriter writes a named file; the finished workbook is copied
-    // into out, so that out sees it whole or not at all.
-    QTemporaryFile temporary(QDir::tempPath() + QStringLiteral("/zemras-route-XXXXXX.xlsx"));
-    if (!temporary.open()) {
-        throw RouteError(document.fileName, {}, QStringLiteral("не удалось создать временный файл: %1").arg(temporary.errorString()));
+void WriteBillXlsx(const RouteDocument& document, AtomicFile& out) {
+    const ClassicNumbers numbers;
+    Workbook book(out);
+    lxw_worksheet* sheet = book.sheet();
+    const QString name = QFileInfo(document.fileName).fileName();
+    book.writeText(0, 0, QStringLiteral("Ведомость объемов земляных работ: %1").arg(name).toStdString(), book.title());
+    book.writeText(1, 0, QStringLiteral("Значения по умолчанию: %1").arg(DefaultsLine(document)).toStdString(), nullptr);
+
+    constexpr lxw_row_t kHeaderRow = 2;
+    std::array<int, kBillColumnCount> widths{};
+    book.check(worksheet_set_row(sheet, kHeaderRow, 48, nullptr));
+    for (std::size_t k = 0; k < kBillColumnCount; ++k) {
+        const QString& caption = BillColumnCaptions()[k];
+        widths[k] = LongestWord(caption);
+        book.writeText(kHeaderRow, static_cast<lxw_col_t>(k), caption.toStdString(), book.heading());
     }
-    temporary.close();
+    worksheet_freeze_panes(sheet, kHeaderRow + 1, 0);
 
-    {
-        const ClassicNumbers numbers;
-        Workbook book(temporary.fileName(), document.fileName);
-        lxw_worksheet* sheet = book.sheet();
-        const QString name = QFileInfo(document.fileName).fileName();
-        book.writeText(0, 0, QStringLiteral("Ведомость объемов земляных работ: %1").arg(name).toStdString(), book.title());
-        book.writeText(1, 0, QStringLiteral("Значения по умолчанию: %1").arg(DefaultsLine(document)).toStdString(), nullptr);
-
-        constexpr lxw_row_t kHeaderRow = 2;
-        std::array<int, kBillColumnCount> widths{};
-        book.check(worksheet_set_row(sheet, kHeaderRow, 48, nullptr));
+    lxw_row_t row = kHeaderRow + 1;
+    auto writeRow = [&](const std::array<std::string, kBillColumnCount>& texts, bool bold) {
+        out.checkAbandoned();
         for (std::size_t k = 0; k < kBillColumnCount; ++k) {
-            const QString& caption = BillColumnCaptions()[k];
-            widths[k] = LongestWord(caption);
-            book.writeText(kHeaderRow, static_cast<lxw_col_t>(k), caption.toStdString(), book.heading());
-        }
-        worksheet_freeze_panes(sheet, kHeaderRow + 1, 0);
-
-        lxw_row_t row = kHeaderRow + 1;
-        auto writeRow = [&](const std::array<std::string, kBillColumnCount>& texts, bool bold) {
-            for (std::size_t k = 0; k < kBillColumnCount; ++k) {
-                const std::string& text = texts[k];
-                if (text.empty()) continue;
-                widths[k] = std::max(widths[k], CharacterCount(text));
-                const auto column = static_cast<lxw_col_t>(k);
-                if (IsTextColumn(k) || (bold && k == 0)) {
-                    book.writeText(row, column, text, bold ? book.bold() : nullptr);
-                } else {
-                    book.writeFigure(row, column, text, bold);
-                }
+            const std::string& text = texts[k];
+            if (text.empty()) continue;
+            widths[k] = std::max(widths[k], CharacterCount(text));
+            const auto column = static_cast<lxw_col_t>(k);
+            if (IsTextColumn(k) || (bold && k == 0)) {
+                book.writeText(row, column, text, bold ? book.bold() : nullptr);
+            } else {
+                book.writeFigure(row, column, text, bold);
             }
-            ++row;
-        };
-        const RouteBill bill(document);
-        const zemras::RouteTotals totals = bill.forEach([&](const BillRow& section) { writeRow(section.texts(), false); });
-        writeRow(TotalsTexts(totals), true);
-
-        for (std::size_t k = 0; k < kBillColumnCount; ++k) {
-            book.check(worksheet_set_column(sheet, static_cast<lxw_col_t>(k), static_cast<lxw_col_t>(k), widths[k] + 2.0, nullptr));
         }
-        book.close();
-    }
+        ++row;
+    };
+    const RouteBill bill(document);
+    const zemras::RouteTotals totals = bill.forEach([&](const BillRow& section) { writeRow(section.texts(), false); });
+    writeRow(TotalsTexts(totals), true);
 
-    QFile written(temporary.fileName());
-    if (!written.open(QIODevice::ReadOnly)) {
-        throw RouteError(document.fileName, {}, QStringLiteral("не удалось прочитать книгу: %1").arg(written.errorString()));
+    for (std::size_t k = 0; k < kBillColumnCount; ++k) {
+        book.check(worksheet_set_column(sheet, static_cast<lxw_col_t>(k), static_cast<lxw_col_t>(k), widths[k] + 2.0, nullptr));
     }
-    while (!written.atEnd()) {
-        const QByteArray chunk = written.read(1 << 20);
-        if (out.write(chunk) != chunk.size()) {
-            throw RouteError(document.fileName, {}, QStringLiteral("не удалось записать книгу: %1").arg(out.errorString()));
-        }
-    }
+    book.close();
 }
 
 }  // namespace zemras::route

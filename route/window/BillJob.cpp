@@ -1,17 +1,17 @@
 #include "window/BillJob.h"
 
-#include <QBuffer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QList>
 #include <QPointer>
 #include <QPrinter>
 #include <QProgressDialog>
-#include <QSaveFile>
 #include <QThread>
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace zemras::route::window {
 namespace {
@@ -24,7 +24,8 @@ QList<QPointer<QThread>>& AbandonedJobs() {
 }
 
 // Shows the progress dialog after half a second. Returns false when the user
-// cancelled: the job then runs to its end unseen and its result is dropped.
+// cancelled (or the program is ending): the job is left to end unseen and
+// its result is dropped.
 // An error of the job is raised here.
 bool RunWithProgress(QWidget* parent, const QString& label, bool cancellable, std::function<void()> job) {
     auto error = std::make_shared<std::exception_ptr>();
@@ -59,12 +60,38 @@ bool RunWithProgress(QWidget* parent, const QString& label, bool cancellable, st
     return true;
 }
 
-void WriteBill(const RouteDocument& document, BillFormat format, QIODevice& out) {
-    switch (format) {
-    case BillFormat::Csv: WriteBillCsv(document, out); break;
-    case BillFormat::Xlsx: WriteBillXlsx(document, out); break;
-    case BillFormat::Pdf: WriteBillPdf(document, out); break;
+// The files of the exports under way, which the user cancels or an ending
+// program gives up. Only the window's thread touches the list.
+std::vector<std::weak_ptr<AtomicFile>>& ExportFiles() {
+    static std::vector<std::weak_ptr<AtomicFile>> files;
+    return files;
+}
+
+// The file is staged at once (an error there needs no worker), written on
+// the worker, and put in place by the window once it is whole. A cancelled
+// job gives up at its next write and its staging file goes with it.
+bool SaveWithProgress(QWidget* parent, const QString& path, std::function<void(AtomicFile&)> write) {
+    auto file = std::make_shared<AtomicFile>(path);
+    auto& files = ExportFiles();
+    files.erase(std::remove_if(files.begin(), files.end(), [](const auto& f) { return f.expired(); }), files.end());
+    files.push_back(file);
+    const bool done = RunWithProgress(parent, QStringLiteral("Запись %1…").arg(QFileInfo(path).fileName()), true,
+                                      [write = std::move(write), file] {
+                                          try {
+                                              write(*file);
+                                          } catch (const AtomicFile::Abandoned&) {
+                                          }
+                                      });
+    if (!done) {
+        file->abandon();
+        return false;
     }
+    try {
+        file->commit();
+    } catch (const AtomicFile::Abandoned&) {
+        return false;  // the program is ending
+    }
+    return true;
 }
 
 }  // namespace
@@ -75,28 +102,17 @@ void WaitForCancelledJobs() {
     AbandonedJobs().clear();
 }
 
-// The file is written on the worker into memory, then saved atomically.
-static bool SaveWithProgress(QWidget* parent, const QString& path, std::function<void(QIODevice&)> write) {
-    auto bytes = std::make_shared<QByteArray>();
-    const bool done = RunWithProgress(parent, QStringLiteral("Запись %1…").arg(QFileInfo(path).fileName()), true,
-                                      [write = std::move(write), bytes] {
-                                          QBuffer buffer(bytes.get());
-                                          buffer.open(QIODevice::WriteOnly);
-                                          write(buffer);
-                                      });
-    if (!done) return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit())
-        throw RouteError(path, {}, QStringLiteral("не удалось записать файл: %1").arg(file.errorString()));
-    return true;
+void AbandonExports() {
+    for (const std::weak_ptr<AtomicFile>& held : ExportFiles())
+        if (const std::shared_ptr<AtomicFile> file = held.lock()) file->abandon();
 }
 
 bool ExportWithProgress(QWidget* parent, const RouteDocument& document, BillFormat format, const QString& path) {
-    return SaveWithProgress(parent, path, [document, format](QIODevice& out) { WriteBill(document, format, out); });
+    return SaveWithProgress(parent, path, [document, format](AtomicFile& out) { WriteBill(document, format, out); });
 }
 
 bool ExportRouteCsvWithProgress(QWidget* parent, const RouteDocument& document, const QString& path) {
-    return SaveWithProgress(parent, path, [document](QIODevice& out) { WriteRouteCsv(document, out); });
+    return SaveWithProgress(parent, path, [document](AtomicFile& out) { WriteRouteCsv(document, out); });
 }
 
 void PrintWithProgress(QWidget* parent, const RouteDocument& document, QPrinter& printer) {

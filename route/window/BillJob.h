@@ -22,6 +22,8 @@ bool ExportRouteCsvWithProgress(QWidget* parent, const RouteDocument& document, 
 
 // Waits for the jobs the user cancelled to run out; before the window goes.
 void WaitForCancelledJobs();
+// The exports under way give up, leaving nothing: the program is ending.
+void AbandonExports();
 
 // Prints the bill's pages, the PDF's, on the printer. Raises RouteError.
 void PrintWithProgress(QWidget* parent, const RouteDocument& document, QPrinter& printer);

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -15,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenuBar>
 #include <QGridLayout>
 #include <QMessageBox>
@@ -32,8 +34,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cerrno>
+
+#include <signal.h>
 
 #include "common/KeyFilter.h"
+#include "doc/RouteFile.h"
 #include "window/BillJob.h"
 #include "window/BlockText.h"
 #include "window/CellDelegate.h"
@@ -51,6 +57,16 @@ const QString kUntitled = QStringLiteral("Без имени");
 const QString kRouteFilter = QStringLiteral("Трасса ЗЕМРАС (*.zroute)");
 const QString kCsvFilter = QStringLiteral("Документ CSV (*.csv)");
 constexpr int kRecentLimit = 8;
+// The recovery copy waits for a pause in the typing.
+constexpr int kRecoveryDelayMs = 1000;
+
+// Recovery copies lie beside the settings, one folder for each window's
+// process, the copy named as the route is.
+QString RecoveryRoot() {
+    return QFileInfo(QSettings().fileName()).absolutePath() + QStringLiteral("/zemras-route-recovery");
+}
+QString RecoveryKey(qint64 process) { return QStringLiteral("recovery/%1").arg(process); }
+bool IsGone(qint64 process) { return kill(static_cast<pid_t>(process), 0) != 0 && errno == ESRCH; }
 
 // A route default changed from the panel. Typing into one field makes one
 // step, however many keys it took.
@@ -191,6 +207,10 @@ RouteWindow::RouteWindow(QWidget* parent)
     ShowDefaults();
     BindDefaults();
     connect(undo_, &QUndoStack::cleanChanged, this, [this](bool clean) { setWindowModified(!clean); });
+    recoveryLater_.setSingleShot(true);
+    recoveryLater_.setInterval(kRecoveryDelayMs);
+    connect(&recoveryLater_, &QTimer::timeout, this, &RouteWindow::WriteRecovery);
+    connect(undo_, &QUndoStack::indexChanged, this, &RouteWindow::ScheduleRecovery);
     connect(qApp, &QApplication::focusChanged, this, &RouteWindow::ShowCurrentMessage);
     ShowTitle();
     FitColumns(true);
@@ -208,6 +228,7 @@ RouteWindow::RouteWindow(QWidget* parent)
 // there (a cell's editor open at that moment commits into them), and tell
 // this window nothing more.
 RouteWindow::~RouteWindow() {
+    if (!keepRecovery_) RemoveRecovery();
     WaitForCancelledJobs();
     for (QObject* source : {static_cast<QObject*>(sheet_), static_cast<QObject*>(sheet_->Pickets()),
                             static_cast<QObject*>(sheet_->Bill()), static_cast<QObject*>(undo_),
@@ -623,6 +644,7 @@ void RouteWindow::NewRoute() {
     sheet_->Clear();
     undo_->clear();
     path_.clear();
+    imported_.clear();
     shownName_.clear();
     ShowTitle();
 }
@@ -658,6 +680,7 @@ bool RouteWindow::OpenFile(const QString& path) {
 void RouteWindow::Loaded(const QString& path, bool routeFile) {
     undo_->clear();
     path_ = routeFile ? QFileInfo(path).absoluteFilePath() : QString();
+    imported_ = routeFile ? QString() : QFileInfo(path).absoluteFilePath();
     shownName_ = QFileInfo(path).fileName();
     RememberRecent(path);
     ShowTitle();
@@ -715,7 +738,19 @@ void RouteWindow::Export(const QString& type) {
     ExportTo(path, type);
 }
 
+bool RouteWindow::MayExportTo(const QString& path) {
+    for (const QString& route : {path_, imported_}) {
+        if (route.isEmpty()) continue;
+        if (const std::optional<QString> refused = ReplacesRoute(path, route)) {
+            ShowFileError(this, *refused + u'.');
+            return false;
+        }
+    }
+    return true;
+}
+
 bool RouteWindow::ExportTo(const QString& path, const QString& type) {
+    if (!MayExportTo(path)) return false;
     bool written = false;
     Attempt(this, [&] {
         written = ExportWithProgress(this, sheet_->Document(), *BillFormatNamed(type), path);
@@ -735,6 +770,7 @@ void RouteWindow::ExportRouteCsv() {
 }
 
 bool RouteWindow::ExportRouteCsvTo(const QString& path) {
+    if (!MayExportTo(path)) return false;
     bool written = false;
     Attempt(this, [&] { written = ExportRouteCsvWithProgress(this, sheet_->Document(), path); });
     if (written) statusBar()->showMessage(QStringLiteral("Трасса записана: %1").arg(path), 5000);
@@ -769,6 +805,117 @@ void RouteWindow::PrintPreview() {
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
             [this](QPrinter* target) { Attempt(this, [&] { DrawBillPages(sheet_->Document(), *target); }); });
     preview.exec();
+}
+
+// --- Recovery copy ---------------------------------------------------------
+
+void RouteWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ModifiedChange) ScheduleRecovery();
+    QMainWindow::changeEvent(event);
+}
+
+void RouteWindow::ScheduleRecovery() {
+    if (isWindowModified()) {
+        recoveryLater_.start();
+    } else {
+        RemoveRecovery();
+    }
+}
+
+QString RouteWindow::RecoveryFile() const {
+    return QStringLiteral("%1/%2/%3.zroute")
+        .arg(RecoveryRoot())
+        .arg(QCoreApplication::applicationPid())
+        .arg(QFileInfo(shownName_.isEmpty() ? kUntitled : shownName_).completeBaseName());
+}
+
+// Written as the route file is, whole or not at all; the route's own file
+// and name go to the settings, for the window that restores it.
+void RouteWindow::WriteRecovery() {
+    recoveryLater_.stop();
+    if (!isWindowModified()) return;
+    const QString file = RecoveryFile();
+    try {
+        if (!QDir().mkpath(QFileInfo(file).path()))
+            throw RouteError(QFileInfo(file).path(), {}, QStringLiteral("не удалось создать папку"));
+        WriteRouteFile(sheet_->Document(), file);
+    } catch (const RouteError& error) {
+        statusBar()->showMessage(QStringLiteral("Резервная копия трассы не записана: %1").arg(error.text()));
+        return;
+    }
+    if (!recoveryFile_.isEmpty() && recoveryFile_ != file) QFile::remove(recoveryFile_);
+    recoveryFile_ = file;
+    QSettings settings;
+    const QString key = RecoveryKey(QCoreApplication::applicationPid());
+    settings.setValue(key + QStringLiteral("/path"), path_);
+    settings.setValue(key + QStringLiteral("/name"), shownName_);
+}
+
+void RouteWindow::RemoveRecovery() {
+    recoveryLater_.stop();
+    if (recoveryFile_.isEmpty()) return;
+    QDir(QFileInfo(recoveryFile_).path()).removeRecursively();
+    QSettings().remove(RecoveryKey(QCoreApplication::applicationPid()));
+    recoveryFile_.clear();
+}
+
+void RouteWindow::KeepRecovery() {
+    CommitEdit();
+    AbandonExports();
+    WriteRecovery();
+    keepRecovery_ = true;
+}
+
+bool RouteWindow::OfferRecovery() {
+    // The newest copy of a window that is gone.
+    QFileInfo copy;
+    qint64 owner = 0;
+    for (const QFileInfo& folder : QDir(RecoveryRoot()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 process = folder.fileName().toLongLong(&number);
+        if (!number || process == QCoreApplication::applicationPid() || !IsGone(process)) continue;
+        for (const QFileInfo& file : QDir(folder.filePath()).entryInfoList({QStringLiteral("*.zroute")}, QDir::Files)) {
+            if (owner == 0 || file.lastModified() > copy.lastModified()) {
+                copy = file;
+                owner = process;
+            }
+        }
+    }
+    if (owner == 0) return false;
+
+    QSettings settings;
+    const QString key = RecoveryKey(owner);
+    const QString originalPath = settings.value(key + QStringLiteral("/path")).toString();
+    const QString originalName = settings.value(key + QStringLiteral("/name")).toString();
+    QMessageBox box(QMessageBox::Question, kProgramName, QStringLiteral("Восстановить несохраненную трассу?"),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setTextFormat(Qt::PlainText);
+    box.setInformativeText(QStringLiteral("«%1», изменена %2")
+                               .arg(originalName.isEmpty() ? kUntitled : originalName,
+                                    QLocale().toString(copy.lastModified(), QLocale::ShortFormat)));
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Восстановить"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("Не восстанавливать"));
+    box.setDefaultButton(QMessageBox::Yes);
+    KeepTitleWhole(box);
+    const int answer = box.exec();
+    auto forget = [&] {
+        QDir(copy.path()).removeRecursively();
+        settings.remove(key);
+    };
+    if (answer == QMessageBox::No) forget();
+    if (answer != QMessageBox::Yes || !Attempt(this, [&] { sheet_->Open(copy.filePath()); })) return false;
+
+    undo_->clear();
+    path_ = originalPath;
+    imported_.clear();
+    shownName_ = originalName;
+    ShowTitle();
+    setWindowModified(true);
+    pickets_->setCurrentIndex(sheet_->Pickets()->index(0, 0));
+    FitColumns(true);
+    WriteRecovery();  // the copy is this window's now
+    forget();
+    return true;
 }
 
 // --- Recent files ----------------------------------------------------------

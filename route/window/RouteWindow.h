@@ -47,6 +47,18 @@ public:
     // The pages of the PDF, on a printer.
     bool PrintTo(QPrinter& printer);
 
+    // The recovery copy of an unsaved route, kept beside the settings a
+    // moment after each edit and removed once the route is saved or left:
+    // a window that was killed offers its copy at the next start. Returns
+    // whether a route was restored.
+    bool OfferRecovery();
+    // The program is being ended from outside (a signal): the recovery copy
+    // is written now and kept, and the exports under way give up.
+    void KeepRecovery();
+    // The file of this window's recovery copy (it exists only while the
+    // route is unsaved).
+    QString RecoveryFile() const;
+
     QString FilePath() const { return path_; }
     RouteSheet* Sheet() const { return sheet_; }
     QUndoStack* UndoStack() const { return undo_; }
@@ -62,6 +74,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void BuildDefaults(QWidget* panel);
@@ -91,10 +104,16 @@ private:
     void Loaded(const QString& path, bool routeFile);
     void RememberRecent(const QString& path);
     void ShowRecent();
+    // Refuses, with a box, an export that would replace the route's file.
+    bool MayExportTo(const QString& path);
+    void ScheduleRecovery();
+    void WriteRecovery();
+    void RemoveRecovery();
 
     RouteSheet* sheet_;
     QUndoStack* undo_;
     QString path_;       // the route file being edited; empty until saved
+    QString imported_;   // the CSV the route was imported from
     QString shownName_;  // the name the title shows
     bool showingDefaults_ = false;
 
@@ -111,6 +130,9 @@ private:
     ProfileView* profile_ = nullptr;
     QMenu* recentMenu_ = nullptr;
     QTimer fitLater_;
+    QTimer recoveryLater_;
+    QString recoveryFile_;  // the copy written last, empty when none
+    bool keepRecovery_ = false;
 };
 
 }  // namespace zemras::route::window

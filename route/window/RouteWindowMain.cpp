@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "cli/EndingSignals.h"
 #include "common/DecimalSeparator.h"
 #include "common/Look.h"
 #include "window/RouteWindow.h"
@@ -20,10 +21,23 @@ int RunRouteWindow(const RouteCommand& command) {
     QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("zemras")));
 
     RouteWindow window;
+    // A signal that ends the program (a closed session, kill) leaves the
+    // unsaved route in its recovery copy and no export half written.
+    int endingSignal = 0;
+    DeliverEndingSignals(&window, [&](int signal) {
+        if (endingSignal != 0) return;
+        endingSignal = signal;
+        window.KeepRecovery();
+        QCoreApplication::exit(128 + signal);
+    });
     if (!command.route.isEmpty()) window.OpenFile(command.route);
     window.ApplyDefaults(command.defaults);
     window.show();
-    return QApplication::exec();
+    window.OfferRecovery();
+    // A signal heard in a box of the start ended that box's loop already.
+    const int status = endingSignal != 0 ? 0 : QApplication::exec();
+    if (endingSignal != 0) EndBySignal(endingSignal);
+    return status;
 }
 
 }  // namespace zemras::route::window

@@ -363,7 +363,7 @@ class BadRoutes(BillTest):
         target = os.path.join(self.dir, "no-such-folder", "bill.csv")
         status, _, stderr = run(["--export-filename=" + target, *DEFAULTS, os.path.join(FIXTURES, "semicolon.csv")])
         self.assertEqual(status, 1)
-        self.assertIn(target + ": не удалось создать файл", stderr)
+        self.assertIn(target + ": не удалось записать файл: нет такого файла или папки.", stderr)
 
 
 OUT = "--export-filename=bill.csv"
