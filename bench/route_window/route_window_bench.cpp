@@ -118,7 +118,7 @@ void EditDepths(benchmark::State& state, bool draw) {
     const int sections = static_cast<int>(state.range(0));
     Open(sections);
     Draw();
-    QAbstractItemModel* pickets = bench->window->Sheet()->Pickets();
+    auto* pickets = bench->window->Sheet()->Pickets();
     QAbstractItemModel* totals = bench->window->Sheet()->Totals();
     const int row = sections / 2;
     const int depth = zemras::route::Index(RouteColumn::Depth);

@@ -8,8 +8,8 @@
 
 namespace zemras::route::window {
 
-CellDelegate::CellDelegate(QUndoStack* undo, QSet<int> numericColumns, QObject* parent)
-    : QStyledItemDelegate(parent), undo_(undo), numericColumns_(std::move(numericColumns)) {}
+CellDelegate::CellDelegate(QUndoStack* undo, PicketsModel* pickets, QSet<int> numericColumns, QObject* parent)
+    : QStyledItemDelegate(parent), undo_(undo), pickets_(pickets), numericColumns_(std::move(numericColumns)) {}
 
 QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                     const QModelIndex& index) const {
@@ -23,7 +23,7 @@ void CellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
     if (!line) return QStyledItemDelegate::setModelData(editor, model, index);
     const QString text = line->text();
     if (text == EditText(model, index.row(), index.column())) return;  // no change, no undo step
-    undo_->push(new SetCellsCommand(model, {{index.row(), index.column(), text}}, QStringLiteral("ввод в ячейку")));
+    undo_->push(new SetCellsCommand(pickets_, {{index.row(), index.column(), text}}, QStringLiteral("ввод в ячейку")));
 }
 
 }  // namespace zemras::route::window

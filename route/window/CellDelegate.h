@@ -10,16 +10,19 @@ class QUndoStack;
 
 namespace zemras::route::window {
 
+class PicketsModel;
+
 class CellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    CellDelegate(QUndoStack* undo, QSet<int> numericColumns, QObject* parent);
+    CellDelegate(QUndoStack* undo, PicketsModel* pickets, QSet<int> numericColumns, QObject* parent);
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
 private:
     QUndoStack* undo_;
+    PicketsModel* pickets_;
     QSet<int> numericColumns_;
 };
 

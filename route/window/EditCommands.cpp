@@ -3,19 +3,12 @@
 #include <algorithm>
 
 namespace zemras::route::window {
-namespace {
-
-void Write(QAbstractItemModel* model, const QList<CellText>& cells) {
-    for (const CellText& cell : cells) model->setData(model->index(cell.row, cell.column), cell.text, Qt::EditRole);
-}
-
-}  // namespace
 
 QString EditText(const QAbstractItemModel* model, int row, int column) {
     return model->data(model->index(row, column), Qt::EditRole).toString();
 }
 
-SetCellsCommand::SetCellsCommand(QAbstractItemModel* model, QList<CellText> cells, const QString& name)
+SetCellsCommand::SetCellsCommand(PicketsModel* model, QList<CellText> cells, const QString& name)
     : QUndoCommand(name), model_(model), new_(std::move(cells)) {
     rowsBefore_ = model_->rowCount();
     int lastRow = -1;
@@ -26,13 +19,10 @@ SetCellsCommand::SetCellsCommand(QAbstractItemModel* model, QList<CellText> cell
     rowsAdded_ = std::max(0, lastRow + 1 - rowsBefore_);
 }
 
-void SetCellsCommand::redo() {
-    if (rowsAdded_ > 0) model_->insertRows(rowsBefore_, rowsAdded_);
-    Write(model_, new_);
-}
+void SetCellsCommand::redo() { model_->WriteCells(new_); }
 
 void SetCellsCommand::undo() {
-    Write(model_, old_);
+    model_->WriteCells(old_);
     if (rowsAdded_ > 0) model_->removeRows(rowsBefore_, rowsAdded_);
 }
 
@@ -42,7 +32,7 @@ InsertRowsCommand::InsertRowsCommand(QAbstractItemModel* model, int row, int cou
 void InsertRowsCommand::redo() { model_->insertRows(row_, count_); }
 void InsertRowsCommand::undo() { model_->removeRows(row_, count_); }
 
-RemoveRowsCommand::RemoveRowsCommand(QAbstractItemModel* model, int row, int count, const QString& name)
+RemoveRowsCommand::RemoveRowsCommand(PicketsModel* model, int row, int count, const QString& name)
     : QUndoCommand(name), model_(model), row_(row), count_(count) {
     const int columns = model_->columnCount();
     for (int r = row_; r < row_ + count_; ++r) {
@@ -60,7 +50,7 @@ void RemoveRowsCommand::undo() {
     for (int r = 0; r < count_; ++r)
         for (int c = 0; c < texts_[r].size(); ++c)
             if (!texts_[r][c].isEmpty()) cells.append({row_ + r, c, texts_[r][c]});
-    Write(model_, cells);
+    model_->WriteCells(cells);
 }
 
 }  // namespace zemras::route::window

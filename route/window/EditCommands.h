@@ -1,6 +1,7 @@
 // The undoable edits of the pickets table. Each works through the model's
-// own editing interface (setData, insertRows, removeRows), so whatever the
-// view or the window changes goes the same way and comes back on undo.
+// own editing interface (WriteCells, insertRows, removeRows), so whatever
+// the view or the window changes goes the same way and comes back on undo;
+// a block of cells of any size is one change of the model.
 #pragma once
 
 #include <QAbstractItemModel>
@@ -9,24 +10,20 @@
 #include <QStringList>
 #include <QUndoCommand>
 
-namespace zemras::route::window {
+#include "window/RouteSheet.h"
 
-struct CellText {
-    int row = 0;
-    int column = 0;
-    QString text;
-};
+namespace zemras::route::window {
 
 // Cells written with new texts: a typed cell, a pasted block, cleared cells.
 // A paste below the last row first appends the rows it needs.
 class SetCellsCommand : public QUndoCommand {
 public:
-    SetCellsCommand(QAbstractItemModel* model, QList<CellText> cells, const QString& name);
+    SetCellsCommand(PicketsModel* model, QList<CellText> cells, const QString& name);
     void redo() override;
     void undo() override;
 
 private:
-    QAbstractItemModel* model_;
+    PicketsModel* model_;
     QList<CellText> new_;
     QList<CellText> old_;
     int rowsBefore_ = 0;
@@ -49,12 +46,12 @@ private:
 // Rows taken out; undo puts them back with every text they held.
 class RemoveRowsCommand : public QUndoCommand {
 public:
-    RemoveRowsCommand(QAbstractItemModel* model, int row, int count, const QString& name);
+    RemoveRowsCommand(PicketsModel* model, int row, int count, const QString& name);
     void redo() override;
     void undo() override;
 
 private:
-    QAbstractItemModel* model_;
+    PicketsModel* model_;
     int row_;
     int count_;
     QList<QStringList> texts_;

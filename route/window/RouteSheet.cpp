@@ -3,7 +3,10 @@
 #include <QBrush>
 #include <QColor>
 #include <QFileInfo>
+#include <QMetaObject>
 #include <algorithm>
+#include <exception>
+#include <utility>
 
 #include "doc/RouteFile.h"
 #include "drawing/RouteDrawing.h"
@@ -136,20 +139,45 @@ Qt::ItemFlags PicketsModel::flags(const QModelIndex& index) const {
 
 bool PicketsModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid() || role != Qt::EditRole) return false;
-    const int row = index.row();
-    const int column = index.column();
     const QString text = value.toString();
-    QString& cell = sheet_->doc_.rows[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(column)];
-    if (cell == text) return true;
-    // A picket's texts belong to the sections on both sides of it; a
-    // parameter's to the section it starts.
-    const int sections = sheet_->SectionCount();
-    const int first = IsPicketColumn(column) ? std::max(0, row - 1) : row;
-    const int last = std::min(row, sections - 1);
-    const int count = std::max(0, last - first + 1);
-    sheet_->Replace(first, count, count, [&] { cell = text; });
-    emit dataChanged(index, index);
+    if (text == sheet_->doc_.rows[static_cast<std::size_t>(index.row())].cells[static_cast<std::size_t>(index.column())])
+        return true;
+    WriteCells({{index.row(), index.column(), text}});
     return true;
+}
+
+void PicketsModel::WriteCells(const QList<CellText>& cells) {
+    if (cells.isEmpty()) return;
+    const int rows = rowCount();
+    int top = cells.first().row, bottom = top, left = cells.first().column, right = left;
+    int firstSection = rows;
+    for (const CellText& cell : cells) {
+        top = std::min(top, cell.row);
+        bottom = std::max(bottom, cell.row);
+        left = std::min(left, cell.column);
+        right = std::max(right, cell.column);
+        // A picket's texts belong to the sections on both sides of it; a
+        // parameter's to the section it starts.
+        firstSection = std::min(firstSection, IsPicketColumn(cell.column) ? cell.row - 1 : cell.row);
+    }
+    const int added = std::max(0, bottom + 1 - rows);
+    const int sectionsBefore = std::max(0, rows - 1);
+    const int sectionsAfter = std::max(0, rows + added - 1);
+    const int first = std::clamp(firstSection, 0, sectionsBefore);
+    // Rows added at the end bring their sections after all the others.
+    const int last = added > 0 ? sectionsBefore - 1 : std::min(bottom, sectionsBefore - 1);
+    const int oldCount = std::max(0, last - first + 1);
+    const int newCount = oldCount + sectionsAfter - sectionsBefore;
+    sheet_->Replace(first, oldCount, newCount, [&] {
+        if (added > 0) {
+            beginInsertRows({}, rows, rows + added - 1);
+            sheet_->doc_.rows.resize(static_cast<std::size_t>(rows + added));
+            endInsertRows();
+        }
+        for (const CellText& cell : cells)
+            sheet_->doc_.rows[static_cast<std::size_t>(cell.row)].cells[static_cast<std::size_t>(cell.column)] = cell.text;
+    });
+    emit dataChanged(index(top, left), index(bottom, right));
 }
 
 bool PicketsModel::insertRows(int row, int count, const QModelIndex& parent) {
@@ -194,16 +222,16 @@ int BillModel::columnCount(const QModelIndex& parent) const { return parent.isVa
 QVariant BillModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     const int section = index.row();
-    const bool failed = sheet_->failed_[static_cast<std::size_t>(section)];
     switch (role) {
     case Qt::DisplayRole:
         if (index.column() == 0) return section + 1;
-        if (failed) return {};
         return sheet_->Section(section).texts[static_cast<std::size_t>(index.column())];
-    case Qt::ToolTipRole:
-        return failed ? QVariant(sheet_->SectionMessage(section)) : QVariant();
+    case Qt::ToolTipRole: {
+        const QString& message = sheet_->Section(section).message;
+        return message.isEmpty() ? QVariant() : QVariant(message);
+    }
     case Qt::BackgroundRole:
-        return failed ? QVariant(QBrush(kFailedSection)) : QVariant();
+        return sheet_->Section(section).message.isEmpty() ? QVariant() : QVariant(QBrush(kFailedSection));
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignVCenter | (IsNumberColumn(index.column()) ? Qt::AlignRight : Qt::AlignLeft));
     default:
@@ -222,26 +250,30 @@ QVariant BillModel::headerData(int section, Qt::Orientation orientation, int rol
 int TotalsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 1; }
 int TotalsModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kBillColumnCount; }
 
-// With sections missing no sum is shown: the row says how many are missing.
+// With sections missing no sum is shown: the row says how many are missing,
+// or while a route loads, how many are counted so far.
 QVariant TotalsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     const int column = index.column();
-    const int missing = sheet_->MissingSections();
+    // While a route loads, its sections are counted: no sum yet.
+    const bool counting = sheet_->Counting();
+    const int missing = counting ? sheet_->SectionCount() : sheet_->MissingSections();
     const QString shortfall =
-        QStringLiteral("не рассчитано участков: %1 из %2").arg(missing).arg(sheet_->SectionCount());
+        counting ? QStringLiteral("рассчитано участков: %1 из %2").arg(sheet_->CountedSections()).arg(sheet_->SectionCount())
+                 : QStringLiteral("не рассчитано участков: %1 из %2").arg(missing).arg(sheet_->SectionCount());
     switch (role) {
     case Qt::DisplayRole: {
         if (missing > 0 && column != 0) {
             if (column == kShortfallColumn) return shortfall;
-            const std::string total = TotalsTexts(sheet_->sums_)[static_cast<std::size_t>(column)];
+            const std::string total = TotalsTexts(sheet_->SectionTotals())[static_cast<std::size_t>(column)];
             return total.empty() ? QVariant() : QVariant(QStringLiteral("—"));
         }
-        return QString::fromStdString(TotalsTexts(sheet_->sums_)[static_cast<std::size_t>(column)]);
+        return QString::fromStdString(TotalsTexts(sheet_->SectionTotals())[static_cast<std::size_t>(column)]);
     }
     case Qt::ToolTipRole:
         return missing > 0 ? QVariant(shortfall) : QVariant();
     case Qt::BackgroundRole:
-        return missing > 0 ? QVariant(QBrush(kFailedSection)) : QVariant();
+        return missing > 0 && !counting ? QVariant(QBrush(kFailedSection)) : QVariant();
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignVCenter | (IsNumberColumn(column) && column != 0 && column != kShortfallColumn
                                                            ? Qt::AlignRight
@@ -253,12 +285,54 @@ QVariant TotalsModel::data(const QModelIndex& index, int role) const {
 
 // --- The sheet -------------------------------------------------------------
 
+// A load: the file, and once it is read, the sheet's own route set aside
+// while the loaded one is shown and counted.
+struct RouteSheet::LoadJob {
+    QString path;
+    RouteCells givenDefaults;
+    RouteCells sheetDefaults;  // what a CSV route document is imported under
+    std::thread reader;
+    std::atomic<bool> cancelled{false};
+    std::atomic<int> counted{0};
+    bool counting = false;
+    bool defaultsReplaced = false;
+    RouteDocument keptDocument;
+    std::unique_ptr<RouteBill> keptCalc;
+    Counted keptCounted;
+    Counted result;  // the counter's
+};
+
+namespace {
+std::function<void(RouteSheet::LoadStage, const std::atomic<bool>&)>& LoadGate() {
+    static std::function<void(RouteSheet::LoadStage, const std::atomic<bool>&)> gate;
+    return gate;
+}
+}  // namespace
+
+void RouteSheet::SetLoadGate(std::function<void(LoadStage stage, const std::atomic<bool>& cancelled)> gate) {
+    LoadGate() = std::move(gate);
+}
+
 RouteSheet::RouteSheet(QObject* parent) : QObject(parent) {
     GiveWordDefaults(doc_);
     calc_ = std::make_unique<RouteBill>(doc_);
+    progress_.setInterval(100);
+    connect(&progress_, &QTimer::timeout, this, [this] {
+        if (!Counting()) return;
+        TotalsChanged();
+        emit loadProgress(CountedSections(), SectionCount());
+    });
 }
 
-RouteSheet::~RouteSheet() = default;
+// No thread outlives the sheet whose document it reads.
+RouteSheet::~RouteSheet() {
+    if (load_) {
+        load_->cancelled = true;
+        if (load_->reader.joinable()) readers_.push_back(std::move(load_->reader));
+    }
+    if (counter_.joinable()) counter_.join();
+    for (std::thread& reader : readers_) reader.join();
+}
 
 QSet<int> RouteSheet::NumericColumns() const {
     return {Index(RouteColumn::Depth), Index(RouteColumn::BottomWidth), Index(RouteColumn::Slope),
@@ -284,26 +358,133 @@ QString RouteSheet::DefaultMessage(RouteDefault which) const {
 // A text's message depends on the text alone: remembered per column.
 QString RouteSheet::CellMessage(int row, int column) const {
     const QString& text = doc_.rows[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(column)];
-    QHash<QString, QString>& known = messages_[static_cast<std::size_t>(column)];
-    if (auto at = known.constFind(text); at != known.constEnd()) return *at;
-    if (known.size() > 4096) known.clear();
-    return *known.insert(text, TextMessage(static_cast<RouteColumn>(column), text));
+    return messages_[static_cast<std::size_t>(column)].Get(
+        text, [&] { return TextMessage(static_cast<RouteColumn>(column), text); });
 }
 
-void RouteSheet::Clear() { Load(RouteDocument{}); }
+void RouteSheet::Clear() {
+    CancelLoad();
+    Load(RouteDocument{});
+}
+
+namespace {
+bool IsRouteFile(const QString& path) {
+    return QFileInfo(path).suffix().compare(QString::fromLatin1(kRouteFileSuffix), Qt::CaseInsensitive) == 0;
+}
+}  // namespace
 
 void RouteSheet::Open(const QString& path) {
-    if (QFileInfo(path).suffix().compare(QString::fromLatin1(kRouteFileSuffix), Qt::CaseInsensitive) != 0) {
-        ImportCsv(path);
-        return;
-    }
-    Load(ReadRoute(path));
+    RouteDocument document = ReadRoute(path);
+    CancelLoad();
+    if (!IsRouteFile(path)) document.defaults = doc_.defaults;  // a spreadsheet's CSV carries none
+    Load(std::move(document));
 }
 
-void RouteSheet::ImportCsv(const QString& path) {
-    RouteDocument document = ReadRoute(path);
-    document.defaults = doc_.defaults;  // a spreadsheet's CSV carries none
-    Load(std::move(document));
+// --- Loading ---------------------------------------------------------------
+//
+// The reader reads the file on a thread of its own and hands the document
+// to the GUI thread, which shows it, the sheet's own route set aside. The
+// counter then counts its sections on a thread of its own, reading the
+// document the views read (nothing edits it meanwhile), with a bill of its
+// own; the GUI thread takes its totals when it is done.
+
+void RouteSheet::BeginLoad(const QString& path, const RouteCells& givenDefaults) {
+    CancelLoad();
+    auto load = std::make_shared<LoadJob>();
+    load->path = path;
+    load->givenDefaults = givenDefaults;
+    load->sheetDefaults = doc_.defaults;
+    load_ = load;
+    load->reader = std::thread([this, load] {
+        if (LoadGate()) LoadGate()(LoadStage::Reading, load->cancelled);
+        auto document = std::make_shared<RouteDocument>();
+        QString message;
+        try {
+            *document = ReadRoute(load->path);
+        } catch (const std::exception& error) {
+            message = QString::fromUtf8(error.what());
+        }
+        QMetaObject::invokeMethod(this, [this, load, document, message] { RouteRead(load, document, message); },
+                                  Qt::QueuedConnection);
+    });
+}
+
+void RouteSheet::RouteRead(const std::shared_ptr<LoadJob>& load, const std::shared_ptr<RouteDocument>& document,
+                           const QString& message) {
+    if (load != load_) return;  // cancelled meanwhile
+    load->reader.join();
+    if (!message.isEmpty()) return EndLoad(LoadEnd::Failed, message);
+    if (!IsRouteFile(load->path)) document->defaults = load->sheetDefaults;
+    GiveWordDefaults(*document);
+    for (std::size_t k = 0; k < document->defaults.size(); ++k) {
+        const QString& given = load->givenDefaults[k];
+        if (given.isEmpty() || given == document->defaults[k]) continue;
+        document->defaults[k] = given;
+        load->defaultsReplaced = true;
+    }
+    load->keptDocument = std::move(doc_);
+    load->keptCalc = std::move(calc_);
+    load->keptCounted = std::move(counted_);
+    load->counting = true;
+    Load(std::move(*document), false);
+    progress_.start();
+    auto bill = std::make_shared<RouteBill>(doc_);
+    const int sections = SectionCount();
+    counter_ = std::thread([this, load, bill, sections] {
+        if (LoadGate()) LoadGate()(LoadStage::Counting, load->cancelled);
+        Counted result;
+        result.failed.assign(static_cast<std::size_t>(sections), false);
+        for (int i = 0; i < sections && !load->cancelled; ++i) {
+            Count(*bill, i, true, result);
+            load->counted.store(i + 1, std::memory_order_relaxed);
+        }
+        load->result = std::move(result);
+        QMetaObject::invokeMethod(this, [this, load] { SectionsCounted(load); }, Qt::QueuedConnection);
+    });
+}
+
+void RouteSheet::SectionsCounted(const std::shared_ptr<LoadJob>& load) {
+    if (load != load_) return;  // cancelled meanwhile
+    counter_.join();
+    counted_ = std::move(load->result);
+    EndLoad(LoadEnd::Loaded, {});
+}
+
+void RouteSheet::CancelLoad() {
+    if (!load_) return;
+    load_->cancelled = true;
+    if (load_->counting) {
+        counter_.join();
+        // The route the sheet had comes back, with its figures.
+        pickets_.beginResetModel();
+        bill_.beginResetModel();
+        doc_ = std::move(load_->keptDocument);
+        calc_ = std::move(load_->keptCalc);
+        counted_ = std::move(load_->keptCounted);
+        Forget();
+        for (auto& known : messages_) known.Clear();
+        pickets_.endResetModel();
+        bill_.endResetModel();
+        emit defaultsChanged();
+    } else {
+        readers_.push_back(std::move(load_->reader));
+    }
+    EndLoad(LoadEnd::Cancelled, {});
+}
+
+void RouteSheet::EndLoad(LoadEnd end, const QString& message) {
+    const bool replaced = end == LoadEnd::Loaded && load_->defaultsReplaced;
+    load_.reset();  // the route set aside goes with it
+    progress_.stop();
+    TotalsChanged();
+    emit loadFinished(end, message, replaced);
+}
+
+bool RouteSheet::Counting() const { return load_ && load_->counting; }
+
+int RouteSheet::CountedSections() const {
+    if (!load_) return SectionCount();
+    return load_->counting ? load_->counted.load(std::memory_order_relaxed) : 0;
 }
 
 void RouteSheet::Save(const QString& path) const {
@@ -313,12 +494,20 @@ void RouteSheet::Save(const QString& path) const {
     const_cast<RouteSheet*>(this)->doc_.fileName = path;
 }
 
-void RouteSheet::Load(RouteDocument document) {
+void RouteSheet::Load(RouteDocument document, bool count) {
     GiveWordDefaults(document);
     pickets_.beginResetModel();
     bill_.beginResetModel();
     doc_ = std::move(document);
-    CountAll();
+    if (count) {
+        CountAll();
+    } else {
+        calc_ = std::make_unique<RouteBill>(doc_);
+        Forget();
+        counted_ = {};
+        counted_.failed.assign(static_cast<std::size_t>(calc_->sectionCount()), false);
+    }
+    for (auto& known : messages_) known.Clear();
     pickets_.endResetModel();
     bill_.endResetModel();
     TotalsChanged();
@@ -326,26 +515,24 @@ void RouteSheet::Load(RouteDocument document) {
 }
 
 const RouteSheet::ShownSection& RouteSheet::Section(int index) const {
-    if (shown_.size() > 1024) Forget();
-    auto [at, added] = shown_.try_emplace(index);
-    if (added) {
+    return shown_.Get(index, [&] {
+        ShownSection shown;
         try {
             const std::array<std::string, kBillColumnCount> texts = calc_->section(index).texts();
-            for (std::size_t k = 0; k < texts.size(); ++k) at->second.texts[k] = QString::fromStdString(texts[k]);
+            for (std::size_t k = 0; k < texts.size(); ++k) shown.texts[k] = QString::fromStdString(texts[k]);
         } catch (const RouteError& error) {
-            at->second.message = Shown(error);
+            shown.message = Shown(error);
         }
-    }
-    return at->second;
+        return shown;
+    });
 }
 
 // Every section afresh: after a default changed, or another route came.
 void RouteSheet::CountAll() {
     calc_ = std::make_unique<RouteBill>(doc_);
     Forget();
-    sums_ = {};
-    missing_ = 0;
-    failed_.assign(static_cast<std::size_t>(calc_->sectionCount()), false);
+    counted_ = {};
+    counted_.failed.assign(static_cast<std::size_t>(calc_->sectionCount()), false);
     for (int i = 0; i < SectionCount(); ++i) Count(i, true);
 }
 
@@ -355,43 +542,50 @@ void RouteSheet::Recompute() {
     TotalsChanged();
 }
 
-void RouteSheet::Count(int section, bool add) {
+void RouteSheet::Count(int section, bool add) { Count(*calc_, section, add, counted_); }
+
+void RouteSheet::Count(const RouteBill& bill, int section, bool add, Counted& into) {
     const std::size_t k = static_cast<std::size_t>(section);
-    if (!add && failed_[k]) {
-        --missing_;
+    if (!add && into.failed[k]) {
+        --into.missing;
         return;
     }
     try {
-        const BillRow row = calc_->section(section);
+        const BillRow row = bill.section(section);
         if (add)
-            sums_.Add(row.section, kBillSeparator);
+            into.sums.Add(row.section, kBillSeparator);
         else
-            sums_.Subtract(row.section, kBillSeparator);
-        failed_[k] = false;
+            into.sums.Subtract(row.section, kBillSeparator);
+        into.failed[k] = false;
     } catch (const RouteError&) {
-        failed_[k] = true;
-        ++missing_;
+        into.failed[k] = true;
+        ++into.missing;
     }
 }
 
 void RouteSheet::Replace(int first, int oldCount, int newCount, const std::function<void()>& change) {
     for (int i = first; i < first + oldCount; ++i) Count(i, false);
-    Forget();
-    const auto at = failed_.begin() + first;
+    std::vector<bool>& failed = counted_.failed;
+    const auto at = failed.begin() + first;
     if (newCount < oldCount) {
+        Forget();
         bill_.beginRemoveRows({}, first + newCount, first + oldCount - 1);
         change();
-        failed_.erase(at + newCount, at + oldCount);
+        failed.erase(at + newCount, at + oldCount);
         bill_.endRemoveRows();
+        Forget();  // views may have asked while the rows changed
     } else if (newCount > oldCount) {
+        Forget();
         bill_.beginInsertRows({}, first + oldCount, first + newCount - 1);
         change();
-        failed_.insert(at + oldCount, static_cast<std::size_t>(newCount - oldCount), false);
+        failed.insert(at + oldCount, static_cast<std::size_t>(newCount - oldCount), false);
         bill_.endInsertRows();
+        Forget();
     } else {
+        // The sections keep their places: only the changed ones are forgotten.
         change();
+        for (int i = first; i < first + newCount; ++i) shown_.Erase(i);
     }
-    Forget();  // views may have asked while the rows changed
     for (int i = first; i < first + newCount; ++i) Count(i, true);
     const int changed = std::min(oldCount, newCount);
     if (changed > 0) emit bill_.dataChanged(bill_.index(first, 0), bill_.index(first + changed - 1, kBillColumnCount - 1));

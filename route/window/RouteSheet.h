@@ -3,27 +3,35 @@
 // kept current edit by edit.
 //
 // The sheet keeps no copy of the bill: a section's texts are computed when
-// a view asks for them (a view asks for the rows it shows), those last
-// shown remembered until the next change. What it keeps is the totals and which sections fail. An edit
-// of a cell recomputes the sections that cell belongs to (a picket's two,
-// a parameter's one): their old figures leave the totals and their new ones
-// enter, exactly (RouteTotals), so an edit costs the same on a route of ten
-// sections and of 10^5. A change of a default recomputes the whole bill.
+// a view asks for them (a view asks for the rows it shows), the latest
+// shown remembered. What it keeps is the totals and which sections fail.
+// An edit of cells recomputes the sections they belong to (a picket's two,
+// a parameter's one): their old figures leave the totals and their new
+// ones enter, exactly (RouteTotals), so an edit costs the same on a route
+// of ten sections and of 10^5, and a pasted block of any size is one
+// change. A change of a default recomputes the whole bill.
+//
+// A route file is loaded off the GUI thread: read, then shown at once while
+// its sections are counted, the totals showing "—" and how many are counted
+// so far. A load cancelled or failed leaves the sheet with the route it had.
 #pragma once
 
 #include <QAbstractTableModel>
-#include <QHash>
+#include <QList>
 #include <QObject>
 #include <QSet>
 #include <QString>
-#include <functional>
+#include <QTimer>
 #include <array>
+#include <atomic>
+#include <functional>
 #include <memory>
-#include <unordered_map>
+#include <thread>
 #include <vector>
 
 #include "doc/RouteBill.h"
 #include "doc/RouteDocument.h"
+#include "window/LruCache.h"
 
 class QPainter;
 class QRectF;
@@ -34,6 +42,13 @@ namespace zemras::route::window {
 enum class RouteDefault { Pipe, BottomWidth, Slope, Diameter, Sand, Wells };
 
 class RouteSheet;
+
+// A cell and the text it gets.
+struct CellText {
+    int row = 0;
+    int column = 0;
+    QString text;
+};
 
 class PicketsModel : public QAbstractTableModel {
     Q_OBJECT
@@ -47,6 +62,10 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     bool insertRows(int row, int count, const QModelIndex& parent = {}) override;
     bool removeRows(int row, int count, const QModelIndex& parent = {}) override;
+    // The cells written as one change: the rows a cell below the last one
+    // needs are added first; the sections the cells belong to are
+    // recomputed once.
+    void WriteCells(const QList<CellText>& cells);
 
 private:
     friend class RouteSheet;
@@ -92,7 +111,7 @@ public:
     explicit RouteSheet(QObject* parent = nullptr);
     ~RouteSheet() override;
 
-    QAbstractTableModel* Pickets() { return &pickets_; }
+    PicketsModel* Pickets() { return &pickets_; }
     QAbstractTableModel* Bill() { return &bill_; }
     QAbstractTableModel* Totals() { return &totals_; }
     // The columns whose editors carry the key filter of the numeric fields.
@@ -108,14 +127,35 @@ public:
     const RouteDocument& Document() const { return doc_; }
     // A new empty route: no rows, the route defaults of a new route.
     void Clear();
-    // Each raises RouteError naming the place; the sheet is left as it was.
+    // Reads a route file, or imports any other file as a CSV route document
+    // under the sheet's defaults, here and now. Raises RouteError naming the
+    // place; the sheet is left as it was.
     void Open(const QString& path);
+    // Raises RouteError naming the place.
     void Save(const QString& path) const;
-    void ImportCsv(const QString& path);
 
-    int SectionCount() const { return static_cast<int>(failed_.size()); }
-    int MissingSections() const { return missing_; }
-    const zemras::RouteTotals& SectionTotals() const { return sums_; }
+    // Loading a route off the GUI thread; returns at once. A route file
+    // (.zroute) brings its defaults; any other file is imported as a CSV
+    // route document under the sheet's defaults. The defaults given that
+    // are not empty stand over both. loadFinished tells how it ended.
+    void BeginLoad(const QString& path, const RouteCells& givenDefaults);
+    bool Loading() const { return load_ != nullptr; }
+    // Loading, and past reading: the route loaded is shown, its totals not yet.
+    bool Counting() const;
+    // Stops a load at once: the sheet has the route it had before.
+    void CancelLoad();
+    // The sections counted so far while loading; all of them otherwise.
+    int CountedSections() const;
+    enum class LoadEnd { Loaded, Cancelled, Failed };
+    // For tests: run by the loader before it reads the file and before it
+    // counts the first section, with the flag that tells it the load was
+    // cancelled; it may hold the loader there. Empty: none.
+    enum class LoadStage { Reading, Counting };
+    static void SetLoadGate(std::function<void(LoadStage stage, const std::atomic<bool>& cancelled)> gate);
+
+    int SectionCount() const { return static_cast<int>(counted_.failed.size()); }
+    int MissingSections() const { return counted_.missing; }
+    const zemras::RouteTotals& SectionTotals() const { return counted_.sums; }
     // A section as the bill shows it: its texts, or the message of the
     // error that stops it (then its texts are empty).
     struct ShownSection {
@@ -133,31 +173,53 @@ public:
 
 signals:
     void defaultsChanged();
+    // How a load ended: for Failed, the message naming the place;
+    // defaultsReplaced when a given default differed from the file's.
+    void loadFinished(zemras::route::window::RouteSheet::LoadEnd end, const QString& message, bool defaultsReplaced);
+    // While loading, now and then: the sections counted so far, of total.
+    void loadProgress(int counted, int total);
 
 private:
     friend class PicketsModel;
     friend class BillModel;
     friend class TotalsModel;
 
-    void Load(RouteDocument document);
+    // The figures of the sections: their totals and which of them fail.
+    struct Counted {
+        zemras::RouteTotals sums;
+        std::vector<bool> failed;  // one per section
+        int missing = 0;
+    };
+    struct LoadJob;
+    // Another route in the sheet; counted, or left for the loader to count.
+    void Load(RouteDocument document, bool count = true);
     void CountAll();
     void Recompute();
     // Sections [first, first + oldCount) give way to [first, first + newCount)
     // when change runs: the old leave the totals, the new enter them.
     void Replace(int first, int oldCount, int newCount, const std::function<void()>& change);
     void Count(int section, bool add);
+    static void Count(const RouteBill& bill, int section, bool add, Counted& into);
     void TotalsChanged();
+    void RouteRead(const std::shared_ptr<LoadJob>& load, const std::shared_ptr<RouteDocument>& document,
+                   const QString& message);
+    void SectionsCounted(const std::shared_ptr<LoadJob>& load);
+    void EndLoad(LoadEnd end, const QString& message);
 
     RouteDocument doc_;
     std::unique_ptr<RouteBill> calc_;
-    zemras::RouteTotals sums_;
-    std::vector<bool> failed_;  // one per section
-    int missing_ = 0;
-    // Sections and cell messages as last shown; views ask for the same
+    Counted counted_;
+    // Sections and cell messages as lately shown; views ask for the same
     // rows again and again while they draw and measure.
-    void Forget() const { shown_.clear(); }
-    mutable std::unordered_map<int, ShownSection> shown_;
-    mutable std::array<QHash<QString, QString>, kRouteColumnCount> messages_;
+    void Forget() const { shown_.Clear(); }
+    mutable LruCache<int, ShownSection> shown_{4096};
+    mutable std::array<LruCache<QString, QString>, kRouteColumnCount> messages_;
+
+    // The load under way, if any; the route the sheet had before it.
+    std::shared_ptr<LoadJob> load_;
+    std::thread counter_;
+    std::vector<std::thread> readers_;  // a cancelled read runs on to its end, unseen
+    QTimer progress_;
 
     PicketsModel pickets_{this};
     BillModel bill_{this};

@@ -16,7 +16,11 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QUndoStack>
+#include <atomic>
+#include <functional>
+#include <thread>
 
 #include "RouteWindowFixture.h"
 #include "doc/RouteCsv.h"
@@ -353,6 +357,7 @@ TEST_F(RouteWindowTest, RecentFilesAreOfferedAndOpen) {
     EXPECT_EQ(recent->actions()[0]->text(), "1 b.zroute");
     EXPECT_EQ(recent->actions()[1]->text(), "2 a.zroute");
     recent->actions()[1]->trigger();
+    window_->WaitForLoad();
     EXPECT_EQ(window_->FilePath(), Path("a.zroute"));
     EXPECT_EQ(window_->windowTitle(), QStringLiteral("a.zroute[*] — ") + kProgram);
 }
@@ -717,21 +722,26 @@ TEST_F(RouteWindowTyped, ThePrintPreviewShowsThePagesOfThePdf) {
     EXPECT_EQ(pages, 2);  // the bill, and the drawings
 }
 
-// A long export shows its progress after a moment; Cancel stops it with
-// nothing written, and the window goes on as it was.
-TEST_F(RouteWindowTest, ALongExportCanBeCancelledWithNothingWritten) {
+// A route of a picket every 25 m, its defaults given.
+void WriteLongRoute(const QString& path, int sections) {
     route::RouteDocument document;
     for (auto [column, text] : {std::pair{route::RouteColumn::BottomWidth, "0,8"}, {route::RouteColumn::Slope, "0,5"},
                                 {route::RouteColumn::Diameter, "100"}, {route::RouteColumn::Sand, "0,1"},
                                 {route::RouteColumn::Pipe, "пластик"}})
         document.defaults[static_cast<std::size_t>(route::Index(column))] = QString::fromUtf8(text);
-    for (int i = 0; i <= 5000; ++i) {
+    for (int i = 0; i <= sections; ++i) {
         route::RouteRow row;
         row.cells[0] = QString::number(25 * i);
         row.cells[1] = i % 2 ? QStringLiteral("1,5") : QStringLiteral("2");
         document.rows.push_back(row);
     }
-    route::WriteRouteFile(document, Path("long.zroute"));
+    route::WriteRouteFile(document, path);
+}
+
+// A long export shows its progress after a moment; Cancel stops it with
+// nothing written, and the window goes on as it was.
+TEST_F(RouteWindowTest, ALongExportCanBeCancelledWithNothingWritten) {
+    WriteLongRoute(Path("long.zroute"), 5000);
     ASSERT_TRUE(window_->OpenFile(Path("long.zroute")));
     const QStringList before = Snapshot();
     auto seen = AnswerNextModal(
@@ -745,6 +755,172 @@ TEST_F(RouteWindowTest, ALongExportCanBeCancelledWithNothingWritten) {
     EXPECT_EQ(seen->className, "QProgressDialog");
     EXPECT_FALSE(QFile::exists(Path("long.pdf")));
     EXPECT_EQ(Snapshot(), before);
+}
+
+// Holds the route loader at one of its gates, before it reads the file or
+// before it counts the sections, until let through or cancelled.
+class HeldLoads {
+public:
+    using Stage = route::window::RouteSheet::LoadStage;
+    explicit HeldLoads(Stage held) : held_(held) {
+        route::window::RouteSheet::SetLoadGate([this](Stage stage, const std::atomic<bool>& cancelled) {
+            if (stage != held_) return;
+            reached_ = true;
+            while (!through_ && !cancelled) std::this_thread::yield();
+        });
+    }
+    ~HeldLoads() { route::window::RouteSheet::SetLoadGate({}); }
+    void LetThrough() { through_ = true; }
+    void Hold() { through_ = reached_ = false; }
+    // Waits for the loader on its own thread to come to the gate.
+    void WaitUntilReached() const {
+        while (!reached_) std::this_thread::yield();
+    }
+
+private:
+    Stage held_;
+    std::atomic<bool> through_{false};
+    std::atomic<bool> reached_{false};
+};
+
+// Runs the event loop, as the window's own would, until the condition holds.
+void ProcessEventsUntil(const std::function<bool()>& condition) {
+    while (!condition()) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+// A long route loads while the window answers. With the loader held, the
+// route shows, a posted event is handled, the "Итого" row says how many
+// sections are counted and the window takes no edits; after half a second
+// the status bar offers "Отмена", which stops the load: the window is as it
+// was, bound to no file. Let through, the route loads whole and is bound.
+TEST_F(RouteWindowTest, ALongRouteLoadsWhileTheWindowAnswersAndCancelLeavesItUnbound) {
+    WriteLongRoute(Path("long.zroute"), 1000);
+    HeldLoads loads(HeldLoads::Stage::Counting);
+    const QStringList before = Snapshot();
+    window_->BeginOpening(Path("long.zroute"));
+    ProcessEventsUntil([&] { return window_->Sheet()->Counting(); });
+    bool handled = false;
+    QMetaObject::invokeMethod(window_.get(), [&] { handled = true; }, Qt::QueuedConnection);
+    ProcessEventsUntil([&] { return handled; });
+    EXPECT_TRUE(window_->Sheet()->Loading());
+    EXPECT_EQ(Pickets()->model()->rowCount(), 1001);
+    EXPECT_EQ(Shown(Bill(), 999, 2), "ПК250+00");
+    EXPECT_EQ(Shown(Totals(), 0, 4), "рассчитано участков: 0 из 1000");
+    for (int column : {3, 13, 19}) EXPECT_EQ(Shown(Totals(), 0, column), "—");
+    EXPECT_FALSE(Control("DefaultsBox")->isEnabled());
+    Pickets()->setFocus();
+    Pickets()->setCurrentIndex(Pickets()->model()->index(0, 1));
+    TypeKeys("7");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Shown(Pickets(), 0, 1), "2");
+    EXPECT_EQ(window_->UndoStack()->count(), 0);
+
+    auto* cancel = Control<QPushButton>("CancelLoadButton");
+    ProcessEventsUntil([&] { return cancel->isVisible(); });
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_FALSE(window_->Sheet()->Loading());
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(window_->FilePath(), QString());
+    EXPECT_FALSE(window_->isWindowModified());
+    EXPECT_TRUE(Control("DefaultsBox")->isEnabled());
+    EXPECT_FALSE(cancel->isVisible());
+
+    window_->BeginOpening(Path("long.zroute"));
+    ProcessEventsUntil([&] { return window_->Sheet()->Counting(); });
+    loads.LetThrough();
+    window_->WaitForLoad();
+    EXPECT_EQ(window_->FilePath(), Path("long.zroute"));
+    EXPECT_EQ(Shown(Totals(), 0, 3), "25000");
+    EXPECT_EQ(Shown(Totals(), 0, 4), QString());
+    EXPECT_TRUE(Control("DefaultsBox")->isEnabled());
+    TypeCell(0, 1, "2,2");  // edits again
+    EXPECT_EQ(Shown(Pickets(), 0, 1), "2,2");
+}
+
+// Saving, exporting and printing while a route loads wait for it: with the
+// file not yet read, Ctrl+S saves the route loaded to its own file, not the
+// one open before over the old file, and the bill exported and printed is
+// the route loaded whole.
+TEST_F(RouteWindowTest, SaveExportAndPrintWaitForTheLoad) {
+    WriteLongRoute(Path("long.zroute"), 1000);
+    const auto print = [&](const QString& path) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        return window_->PrintTo(printer);
+    };
+    ASSERT_TRUE(window_->OpenFile(Path("long.zroute")));
+    ASSERT_TRUE(print(Path("whole.pdf")));
+    ASSERT_TRUE(window_->ExportTo(Path("whole.csv"), "csv"));
+    const struct {
+        const char* name;
+        std::function<bool()> run;
+        std::function<bool()> whole;
+    } commands[] = {
+        {"save",
+         [&] {
+             Key(Qt::Key_S, Qt::ControlModifier);
+             return !window_->isWindowModified();
+         },
+         [&] {
+             return Bytes(Path("short.zroute")) == Bytes(Path("saved short.zroute")) &&
+                    route::ReadRoute(Path("long.zroute")).rows.size() == 1001;
+         }},
+        {"export", [&] { return window_->ExportTo(Path("bill.csv"), "csv"); },
+         [&] { return Bytes(Path("bill.csv")) == Bytes(Path("whole.csv")); }},
+        {"print", [&] { return print(Path("printed.pdf")); },
+         [&] { return PdfText(Path("printed.pdf")) == PdfText(Path("whole.pdf")); }},
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.name);
+        // A short route of its own, saved, open before the long one.
+        Pickets()->setFocus();
+        Key(Qt::Key_N, Qt::ControlModifier);
+        ASSERT_EQ(window_->FilePath(), QString());
+        TypeRows({{"0", "1"}, {"100", "2"}});
+        ASSERT_TRUE(window_->SaveTo(Path("short.zroute")));
+        QFile::remove(Path("saved short.zroute"));
+        QFile::copy(Path("short.zroute"), Path("saved short.zroute"));
+        HeldLoads loads(HeldLoads::Stage::Reading);
+        window_->BeginOpening(Path("long.zroute"));
+        loads.WaitUntilReached();
+        QTimer::singleShot(0, [&] { loads.LetThrough(); });  // from the loop the command waits in
+        EXPECT_TRUE(command.run());
+        EXPECT_FALSE(window_->Sheet()->Loading());
+        EXPECT_EQ(window_->FilePath(), Path("long.zroute"));
+        EXPECT_TRUE(command.whole());
+    }
+}
+
+// A pasted block of any size is one change of each table and one undo step.
+TEST_F(RouteWindowTest, ALargePastedBlockIsOneChangeAndOneUndoStep) {
+    TypeDefaults("0,8", "0,5", "100", "0,1");
+    TypeRows({{"ПК0+00", "1,5"}});
+    const QStringList before = Snapshot() + Texts(Totals());
+    QString block;
+    for (int i = 1; i <= 2000; ++i) block += QStringLiteral("%1\t%2\n").arg(10 * i).arg(i % 2 ? "1,8" : "2,1");
+    QGuiApplication::clipboard()->setText(block);
+    const int steps = window_->UndoStack()->count();
+    QSignalSpy picketsChanged(Pickets()->model(), &QAbstractItemModel::dataChanged);
+    QSignalSpy picketsAdded(Pickets()->model(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy sectionsAdded(Bill()->model(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy totalsChanged(Totals()->model(), &QAbstractItemModel::dataChanged);
+    Pickets()->setFocus();
+    Pickets()->setCurrentIndex(Pickets()->model()->index(0, 0));
+    Key(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(Pickets()->model()->rowCount(), 2000);
+    EXPECT_EQ(picketsChanged.count(), 1);
+    EXPECT_EQ(picketsAdded.count(), 1);
+    EXPECT_EQ(sectionsAdded.count(), 1);
+    EXPECT_EQ(totalsChanged.count(), 1);
+    EXPECT_EQ(window_->UndoStack()->count(), steps + 1);
+    EXPECT_EQ(Shown(Totals(), 0, 3), "19990");
+    route::WriteRouteFile(window_->Sheet()->Document(), Path("pasted.zroute"));
+    RouteWindow fresh;
+    ASSERT_TRUE(fresh.OpenFile(Path("pasted.zroute")));
+    EXPECT_EQ(Texts(Totals()), Texts(fresh.findChild<QTableView*>(QStringLiteral("TotalsTable"))));
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Snapshot() + Texts(Totals()), before);
 }
 
 TEST_F(RouteWindowTest, ControlsAreNamedAndTabOrderFollowsReadingOrder) {
