@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -23,6 +24,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -57,6 +59,11 @@ const QString kUntitled = QStringLiteral("Без имени");
 const QString kRouteFilter = QStringLiteral("Трасса ЗЕМРАС (*.zroute)");
 const QString kCsvFilter = QStringLiteral("Документ CSV (*.csv)");
 constexpr int kRecentLimit = 8;
+// Column widths are fitted to the texts of the rows in view and those
+// around them, at most this many, whether the window is shown or not.
+constexpr int kFitSampleRows = 200;
+// A load shows its progress once it has taken this long.
+constexpr int kLoadProgressDelayMs = 500;
 // The recovery copy waits for a pause in the typing.
 constexpr int kRecoveryDelayMs = 1000;
 
@@ -127,7 +134,7 @@ QTableView* MakeTable(const char* name, const QString& accessibleName) {
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
     table->horizontalHeader()->setHighlightSections(false);
-    table->horizontalHeader()->setResizeContentsPrecision(0);  // the rows in view
+    table->horizontalHeader()->setResizeContentsPrecision(kFitSampleRows);
     table->setWordWrap(false);
     // Tab leaves the table for the next control, in reading order; the
     // arrows move between cells.
@@ -203,6 +210,7 @@ RouteWindow::RouteWindow(QWidget* parent)
     setCentralWidget(central);
     BuildMenus();
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
+    BuildLoadIndicator();
 
     ShowDefaults();
     BindDefaults();
@@ -300,7 +308,7 @@ void RouteWindow::BuildDefaults(QWidget* panel) {
 void RouteWindow::BuildTables(QWidget* area) {
     pickets_ = MakeTable("PicketsTable", QStringLiteral("Пикеты"));
     pickets_->setModel(sheet_->Pickets());
-    pickets_->setItemDelegate(new CellDelegate(undo_, sheet_->NumericColumns(), pickets_));
+    pickets_->setItemDelegate(new CellDelegate(undo_, sheet_->Pickets(), sheet_->NumericColumns(), pickets_));
     pickets_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                               QAbstractItemView::AnyKeyPressed);
 
@@ -371,13 +379,13 @@ void RouteWindow::BuildTables(QWidget* area) {
         if (current.isValid()) SetCurrentSection(current.row());
         ShowCurrentMessage();
     });
-    for (QAbstractItemModel* model : {sheet_->Pickets(), sheet_->Bill()})
+    for (QAbstractItemModel* model : {static_cast<QAbstractTableModel*>(sheet_->Pickets()), sheet_->Bill()})
         connect(model, &QAbstractItemModel::dataChanged, this, &RouteWindow::ShowCurrentMessage);
     // Fitted once the edits of one event are done.
     fitLater_.setSingleShot(true);
     fitLater_.setInterval(0);
     connect(&fitLater_, &QTimer::timeout, this, [this] { FitColumns(false); });
-    for (QAbstractItemModel* model : {sheet_->Pickets(), sheet_->Bill(), sheet_->Totals()}) {
+    for (QAbstractItemModel* model : {static_cast<QAbstractTableModel*>(sheet_->Pickets()), sheet_->Bill(), sheet_->Totals()}) {
         connect(model, &QAbstractItemModel::dataChanged, &fitLater_, qOverload<>(&QTimer::start));
         connect(model, &QAbstractItemModel::rowsInserted, &fitLater_, qOverload<>(&QTimer::start));
     }
@@ -412,6 +420,7 @@ void RouteWindow::BuildMenus() {
     add(file, QStringLiteral("Выход"), &QWidget::close, QKeySequence::Quit);
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("Правка"));
+    editMenu_ = edit;
     // Both usual redo keys on every desktop: Ctrl+Shift+Z and Ctrl+Y.
     QAction* undo = undo_->createUndoAction(this, QStringLiteral("Отменить"));
     undo->setShortcuts(QKeySequence::Undo);
@@ -522,8 +531,9 @@ void RouteWindow::ShowTitle() {
 
 // Columns as wide as their texts, the bill's and the totals' alike. While
 // the user types they only grow, so nothing jumps under the pointer; a new
-// route is fitted afresh. Texts are measured in the rows in view and a few
-// more, so a long route is fitted as fast as a short one.
+// route is fitted afresh. Texts are measured in a bounded sample of rows,
+// those in view first (kFitSampleRows), so a long route is fitted as fast
+// as a short one, before the window is shown too.
 void RouteWindow::FitColumns(bool afresh) {
     // The text widths, as a view measures them (public in QAbstractItemView).
     auto texts = [](const QAbstractItemView* table, int column) { return table->sizeHintForColumn(column); };
@@ -599,7 +609,7 @@ void RouteWindow::InsertRows() {
 // The rows of the selected cells, each run of neighbouring rows one removal,
 // all of them one step.
 void RouteWindow::DeleteRows() {
-    QAbstractItemModel* model = sheet_->Pickets();
+    PicketsModel* model = sheet_->Pickets();
     QList<int> rows;
     for (const QModelIndex& index : pickets_->selectionModel()->selectedIndexes()) rows << index.row();
     if (rows.isEmpty() && pickets_->currentIndex().isValid()) rows << pickets_->currentIndex().row();
@@ -633,6 +643,7 @@ bool RouteWindow::MaySetAside() {
 }
 
 void RouteWindow::closeEvent(QCloseEvent* event) {
+    sheet_->CancelLoad();  // a route still loading is left unopened
     if (MaySetAside())
         event->accept();
     else
@@ -653,26 +664,102 @@ void RouteWindow::OpenRoute() {
     if (!MaySetAside()) return;
     const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Открыть трассу"), QFileInfo(path_).path(),
                                                       kRouteFilter + QStringLiteral(";;") + kCsvFilter);
-    if (!path.isEmpty()) OpenFile(path);
+    if (!path.isEmpty()) BeginOpening(path);
 }
 
 void RouteWindow::ImportCsv() {
     if (!MaySetAside()) return;
     const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Импорт трассы из CSV"),
                                                       QFileInfo(path_).path(), kCsvFilter);
-    if (!path.isEmpty()) OpenFile(path);
+    if (!path.isEmpty()) BeginOpening(path);
+}
+
+// --- Loading a route -------------------------------------------------------
+
+void RouteWindow::BuildLoadIndicator() {
+    loadIndicator_ = new QWidget;
+    loadIndicator_->setObjectName(QStringLiteral("LoadIndicator"));
+    auto* row = new QHBoxLayout(loadIndicator_);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* label = new QLabel(QStringLiteral("Открытие трассы"));
+    loadProgress_ = new QProgressBar;
+    loadProgress_->setObjectName(QStringLiteral("LoadProgress"));
+    loadProgress_->setAccessibleName(label->text());
+    loadProgress_->setFormat(QStringLiteral("%v из %m"));
+    loadProgress_->setMaximumWidth(240);
+    auto* cancel = new QPushButton(QStringLiteral("Отмена"));
+    cancel->setObjectName(QStringLiteral("CancelLoadButton"));
+    connect(cancel, &QPushButton::clicked, sheet_, &RouteSheet::CancelLoad);
+    row->addWidget(label);
+    row->addWidget(loadProgress_);
+    row->addWidget(cancel);
+    statusBar()->addPermanentWidget(loadIndicator_);
+    loadIndicator_->hide();
+    showLoadLater_.setSingleShot(true);
+    showLoadLater_.setInterval(kLoadProgressDelayMs);
+    connect(&showLoadLater_, &QTimer::timeout, this, [this] {
+        if (sheet_->Loading()) loadIndicator_->show();
+    });
+    connect(sheet_, &RouteSheet::loadProgress, this, [this](int counted, int total) {
+        loadProgress_->setRange(0, total);
+        loadProgress_->setValue(counted);
+    });
+    connect(sheet_, &RouteSheet::loadFinished, this, &RouteWindow::LoadFinished);
+}
+
+void RouteWindow::BeginOpening(const QString& path, const RouteCells& givenDefaults) {
+    CommitEdit();
+    sheet_->CancelLoad();
+    loadingPath_ = path;
+    loadingDefaults_ = givenDefaults;
+    AllowEdits(false);
+    loadProgress_->setRange(0, 0);  // reading: no count yet
+    showLoadLater_.start();
+    sheet_->BeginLoad(path, givenDefaults);
+}
+
+void RouteWindow::WaitForLoad() {
+    if (!sheet_->Loading()) return;
+    QEventLoop loop;
+    connect(sheet_, &RouteSheet::loadFinished, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 bool RouteWindow::OpenFile(const QString& path) {
-    const bool routeFile = !path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive);
-    const bool read = Attempt(this, [&] {
-        if (routeFile)
-            sheet_->Open(path);
-        else
-            sheet_->ImportCsv(path);
-    });
-    if (read) Loaded(path, routeFile);
-    return read;
+    BeginOpening(path);
+    WaitForLoad();
+    return lastLoadBound_;
+}
+
+// A route loaded whole is bound to its file. Otherwise the window has the
+// route it had, and the defaults given go over that one.
+void RouteWindow::LoadFinished(RouteSheet::LoadEnd end, const QString& message, bool defaultsReplaced) {
+    showLoadLater_.stop();
+    loadIndicator_->hide();
+    const QString path = std::exchange(loadingPath_, QString());
+    const RouteCells givenDefaults = std::exchange(loadingDefaults_, RouteCells{});
+    lastLoadBound_ = end == RouteSheet::LoadEnd::Loaded;
+    if (lastLoadBound_) {
+        Loaded(path, !path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive));
+        if (defaultsReplaced) setWindowModified(true);
+    }
+    AllowEdits(true);
+    if (end == RouteSheet::LoadEnd::Failed) ShowFileError(this, message);
+    if (end == RouteSheet::LoadEnd::Cancelled)
+        statusBar()->showMessage(QStringLiteral("Открытие отменено: %1").arg(QFileInfo(path).fileName()), 5000);
+    if (!lastLoadBound_) ApplyDefaults(givenDefaults);
+}
+
+void RouteWindow::AllowEdits(bool allowed) {
+    if (auto* defaults = findChild<QWidget*>(QStringLiteral("DefaultsBox"))) defaults->setEnabled(allowed);
+    if (!allowed && pickets_->editTriggers() != QAbstractItemView::NoEditTriggers) editTriggers_ = pickets_->editTriggers();
+    pickets_->setEditTriggers(allowed ? editTriggers_ : QAbstractItemView::NoEditTriggers);
+    for (QAction* action : editMenu_->actions())
+        if (!action->shortcuts().contains(QKeySequence(QKeySequence::Copy))) action->setEnabled(allowed);
+    if (allowed) {  // undo and redo as the history has them
+        emit undo_->canUndoChanged(undo_->canUndo());
+        emit undo_->canRedoChanged(undo_->canRedo());
+    }
 }
 
 // A route file opened is the file saved to; a CSV imported is saved as a
@@ -705,10 +792,12 @@ void RouteWindow::ApplyDefaults(const RouteCells& defaults) {
 
 bool RouteWindow::Save() {
     CommitEdit();
+    WaitForLoad();
     return path_.isEmpty() ? SaveAs() : SaveTo(path_);
 }
 
 bool RouteWindow::SaveAs() {
+    WaitForLoad();
     QString suggested = path_;
     if (suggested.isEmpty() && !shownName_.isEmpty()) suggested = QFileInfo(shownName_).completeBaseName() + ".zroute";
     QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить трассу"), suggested, kRouteFilter);
@@ -718,6 +807,7 @@ bool RouteWindow::SaveAs() {
 }
 
 bool RouteWindow::SaveTo(const QString& path) {
+    WaitForLoad();
     if (!Attempt(this, [&] { sheet_->Save(path); })) return false;
     path_ = QFileInfo(path).absoluteFilePath();
     shownName_ = QFileInfo(path).fileName();
@@ -729,6 +819,7 @@ bool RouteWindow::SaveTo(const QString& path) {
 
 void RouteWindow::Export(const QString& type) {
     CommitEdit();
+    WaitForLoad();
     const QString base = shownName_.isEmpty() ? kUntitled : QFileInfo(shownName_).completeBaseName();
     const QString filter = QStringLiteral("%1 (*.%2)").arg(type.toUpper(), type);
     QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Экспорт ведомости"),
@@ -750,6 +841,7 @@ bool RouteWindow::MayExportTo(const QString& path) {
 }
 
 bool RouteWindow::ExportTo(const QString& path, const QString& type) {
+    WaitForLoad();
     if (!MayExportTo(path)) return false;
     bool written = false;
     Attempt(this, [&] {
@@ -761,6 +853,7 @@ bool RouteWindow::ExportTo(const QString& path, const QString& type) {
 
 void RouteWindow::ExportRouteCsv() {
     CommitEdit();
+    WaitForLoad();
     const QString base = shownName_.isEmpty() ? kUntitled : QFileInfo(shownName_).completeBaseName();
     QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Экспорт трассы в CSV"),
                                                 QFileInfo(path_).absoluteDir().filePath(base + ".csv"), kCsvFilter);
@@ -770,6 +863,7 @@ void RouteWindow::ExportRouteCsv() {
 }
 
 bool RouteWindow::ExportRouteCsvTo(const QString& path) {
+    WaitForLoad();
     if (!MayExportTo(path)) return false;
     bool written = false;
     Attempt(this, [&] { written = ExportRouteCsvWithProgress(this, sheet_->Document(), path); });
@@ -778,6 +872,7 @@ bool RouteWindow::ExportRouteCsvTo(const QString& path) {
 }
 
 bool RouteWindow::PrintTo(QPrinter& printer) {
+    WaitForLoad();
     return Attempt(this, [&] { PrintWithProgress(this, sheet_->Document(), printer); });
 }
 
@@ -788,6 +883,7 @@ static void PreparePrinter(QPrinter& printer) {
 
 void RouteWindow::Print() {
     CommitEdit();
+    WaitForLoad();
     QPrinter printer(QPrinter::HighResolution);
     PreparePrinter(printer);
     QPrintDialog dialog(&printer, this);
@@ -797,6 +893,7 @@ void RouteWindow::Print() {
 
 void RouteWindow::PrintPreview() {
     CommitEdit();
+    WaitForLoad();
     QPrinter printer(QPrinter::HighResolution);
     PreparePrinter(printer);
     QPrintPreviewDialog preview(&printer, this);
@@ -941,7 +1038,7 @@ void RouteWindow::ShowRecent() {
         QAction* action = recentMenu_->addAction(QStringLiteral("%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()));
         action->setToolTip(path);
         connect(action, &QAction::triggered, this, [this, path] {
-            if (MaySetAside()) OpenFile(path);
+            if (MaySetAside()) BeginOpening(path);
         });
     }
     recentMenu_->setEnabled(true);

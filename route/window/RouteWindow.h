@@ -4,11 +4,13 @@
 // printing.
 #pragma once
 
+#include <QAbstractItemView>
 #include <QMainWindow>
 #include <QStringList>
 #include <QTimer>
 
 #include "doc/RouteDocument.h"
+#include "window/RouteSheet.h"
 
 class QAction;
 class QCheckBox;
@@ -16,6 +18,7 @@ class QComboBox;
 class QLineEdit;
 class QMenu;
 class QPrinter;
+class QProgressBar;
 class QRadioButton;
 class QTableView;
 class QUndoStack;
@@ -23,8 +26,6 @@ class QUndoStack;
 namespace zemras::route::window {
 
 class ProfileView;
-class RouteSheet;
-enum class RouteDefault;
 
 class RouteWindow : public QMainWindow {
     Q_OBJECT
@@ -32,9 +33,18 @@ public:
     explicit RouteWindow(QWidget* parent = nullptr);
     ~RouteWindow() override;
 
-    // Opens a route file (.zroute) or imports a CSV route document. On an
-    // error a box names its place and the window stays as it was; returns
-    // whether the file was read.
+    // Opens a route file (.zroute) or imports a CSV route document, the
+    // route defaults given standing over the file's; returns at once. The
+    // route shows as soon as it is read, its totals once its sections are
+    // counted; meanwhile the window answers but takes no edits, and after
+    // half a second the status bar shows the progress with "Отмена". On an
+    // error a box names its place. Only a route loaded whole is bound to its
+    // file: a load cancelled or failed leaves the window as it was.
+    void BeginOpening(const QString& path, const RouteCells& givenDefaults = {});
+    // Waits, the window answering, until no route is loading: the route
+    // file commands act on the route loaded whole.
+    void WaitForLoad();
+    // BeginOpening, then WaitForLoad; returns whether the file was loaded.
     bool OpenFile(const QString& path);
     // The route defaults given on the command line, over the file's.
     void ApplyDefaults(const RouteCells& defaults);
@@ -88,6 +98,10 @@ private:
     void SetCurrentSection(int section);
     void ShowTitle();
     void FitColumns(bool afresh);
+    void LoadFinished(RouteSheet::LoadEnd end, const QString& message, bool defaultsReplaced);
+    void BuildLoadIndicator();
+    // No edits while a route loads; the route file commands wait for it.
+    void AllowEdits(bool allowed);
 
     // File commands.
     void NewRoute();
@@ -129,7 +143,16 @@ private:
     QTableView* totals_ = nullptr;
     ProfileView* profile_ = nullptr;
     QMenu* recentMenu_ = nullptr;
+    QMenu* editMenu_ = nullptr;
     QTimer fitLater_;
+    // The route loading: its file and the defaults given over the file's.
+    QString loadingPath_;
+    RouteCells loadingDefaults_;
+    bool lastLoadBound_ = false;
+    QTimer showLoadLater_;
+    QWidget* loadIndicator_ = nullptr;
+    QProgressBar* loadProgress_ = nullptr;
+    QAbstractItemView::EditTriggers editTriggers_;  // the pickets' own, while loading
     QTimer recoveryLater_;
     QString recoveryFile_;  // the copy written last, empty when none
     bool keepRecovery_ = false;

@@ -30,9 +30,12 @@ int RunRouteWindow(const RouteCommand& command) {
         window.KeepRecovery();
         QCoreApplication::exit(128 + signal);
     });
-    if (!command.route.isEmpty()) window.OpenFile(command.route);
-    window.ApplyDefaults(command.defaults);
+    // The window comes up at once; a long route loads while it answers.
     window.show();
+    if (!command.route.isEmpty())
+        window.BeginOpening(command.route, command.defaults);
+    else
+        window.ApplyDefaults(command.defaults);
     window.OfferRecovery();
     // A signal heard in a box of the start ended that box's loop already.
     const int status = endingSignal != 0 ? 0 : QApplication::exec();
