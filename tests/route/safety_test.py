@@ -22,6 +22,9 @@ PROGRAM = os.environ["ZEMRAS_ROUTE"]
 EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples")
 DEFAULTS = ["--bottom-width=1", "--slope=0,5", "--diameter=200", "--sand=0,1", "--pipe=plastic"]
 PAGE = 4096
+# Messages quote a file name whole up to this many characters; the tests
+# give OUT short names, relative to the folder the program runs in.
+QUOTED_WHOLE = 40
 # The program writes through a buffer of this size: a smaller output fails
 # only when it is flushed at the end, a larger one while it is written.
 WRITE_BUFFER = 64 * 1024
@@ -131,9 +134,8 @@ class FullDisk(Outputs):
         with open(disk.path(out), "wb") as f:
             f.write(self.OLD)
         disk.fill(free_pages)
-        target = disk.path(out)
-        status, stderr = run(["--export-filename=" + target, *DEFAULTS, route])
-        return disk, target, status, stderr
+        status, stderr = run(["--export-filename=" + out, *DEFAULTS, route], cwd=disk.folder)
+        return disk, disk.path(out), status, stderr
 
     def test_an_output_that_does_not_fit_leaves_the_old_file(self):
         small = write_route(os.path.join(self.dir, "small.csv"), 40)
@@ -149,7 +151,7 @@ class FullDisk(Outputs):
                     self.assertEqual(status, 1, stderr)
                     # The last line: libxlsxwriter says its own before it.
                     self.assertEqual(stderr.splitlines()[-1],
-                                     "zemras-route: %s: не удалось записать файл: нет места на диске." % target)
+                                     "zemras-route: %s: не удалось записать файл: нет места на диске." % out)
                     self.assertEqual(contents(disk.folder)[out], self.OLD)
                     self.assertEqual(listing(disk.folder), sorted([out, "filler"]), "no staging file left")
                     disk.assertFree(free)
@@ -179,34 +181,39 @@ class FullDisk(Outputs):
 class RefusedOutputs(Outputs):
     """Each reason a disk gives, in Russian, after the name of OUT."""
 
-    def check_refused(self, target, reason, folder, run_as=()):
-        route = os.path.join(EXAMPLES, "route.zroute")
+    def check_refused(self, out, reason, folder, run_as=()):
+        """OUT, relative to folder, refused for the reason; folder as it was."""
+        route = os.path.abspath(os.path.join(EXAMPLES, "route.zroute"))
         before = contents(folder)
-        done = subprocess.run([*run_as, PROGRAM, "--export-filename=" + target, "--export-type=csv", route],
-                              capture_output=True, timeout=120)
+        done = subprocess.run([*run_as, PROGRAM, "--export-filename=" + out, "--export-type=csv", route],
+                              capture_output=True, timeout=120, cwd=folder)
         stderr = done.stderr.decode("utf-8")
         self.assertEqual(done.returncode, 1, stderr)
-        self.assertEqual(stderr, "zemras-route: %s: не удалось записать файл: %s.\n" % (target, reason))
+        said = ": не удалось записать файл: %s.\n" % reason
+        if len(out) <= QUOTED_WHOLE:
+            self.assertEqual(stderr, "zemras-route: " + out + said)
+        else:
+            self.assertTrue(stderr.startswith("zemras-route: ") and stderr.endswith(said), stderr)
         self.assertEqual(contents(folder), before)
 
     def test_reasons(self):
         os.mkdir(os.path.join(self.dir, "folder"))
         cases = [
-            (os.path.join(self.dir, "no-such-folder", "bill.csv"), "нет такого файла или папки"),
-            (os.path.join(self.dir, "folder"), "это папка"),
-            (os.path.join(self.dir, "folder") + "/", "это папка"),
-            (os.path.join(self.dir, "a" * 300 + ".csv"), "слишком длинное имя файла"),
-            (os.path.join(self.dir, "bill.csv", "bill.csv"), "часть пути — не папка"),
+            ("no-such-folder/bill.csv", "нет такого файла или папки"),
+            ("folder", "это папка"),
+            ("folder/", "это папка"),
+            ("a" * 300 + ".csv", "слишком длинное имя файла"),
+            ("bill.csv/bill.csv", "часть пути — не папка"),
         ]
         with open(os.path.join(self.dir, "bill.csv"), "wb") as f:
             f.write(b"old")
         for target, reason in cases:
-            with self.subTest(reason=reason, target=target[-30:]):
+            with self.subTest(reason=reason, out=target[:30]):
                 self.check_refused(target, reason, self.dir)
 
     def test_a_read_only_disk(self):
         disk = SmallDisk(self, 64, ",ro")
-        self.check_refused(disk.path("bill.csv"), "диск доступен только для чтения", disk.folder)
+        self.check_refused("bill.csv", "диск доступен только для чтения", disk.folder)
 
     def test_a_folder_without_the_right_to_write(self):
         folder = os.path.join(self.dir, "locked")
@@ -223,7 +230,7 @@ class RefusedOutputs(Outputs):
             os.chmod(folder, 0o555)
             self.addCleanup(os.chmod, folder, 0o755)
             run_as = []
-        self.check_refused(os.path.join(folder, "bill.csv"), "нет прав доступа", folder, run_as)
+        self.check_refused("bill.csv", "нет прав доступа", folder, run_as)
 
 
 class RouteItself(Outputs):
@@ -240,7 +247,7 @@ class RouteItself(Outputs):
         cases = [
             (["--export-filename=r.csv", *DEFAULTS, "r.csv"], "r.csv"),
             (["--export-filename=./r.csv", *DEFAULTS, "r.csv"], "./r.csv"),
-            (["--export-filename=sub/../r.csv", *DEFAULTS, os.path.join(self.dir, "r.csv")], "sub/../r.csv"),
+            (["--export-filename=sub/../r.csv", *DEFAULTS, "./r.csv"], "sub/../r.csv"),
             (["--export-filename=link.csv", *DEFAULTS, "r.csv"], "link.csv"),
             (["--export-filename=hard.csv", *DEFAULTS, "r.csv"], "hard.csv"),
             (["--export-filename=r.zroute", "--export-type=csv", "r.zroute"], "r.zroute"),
@@ -260,9 +267,10 @@ class RouteItself(Outputs):
         route = write_route(os.path.join(self.dir, "r.csv"), 5)
         before = contents(self.dir)
         with open(route, "ab") as out:  # zemras-route ... r.csv >> r.csv
-            status, stderr = run(["--export-filename=-", *DEFAULTS, route], stdout=out, stderr=subprocess.PIPE)
+            status, stderr = run(["--export-filename=-", *DEFAULTS, "r.csv"], stdout=out, stderr=subprocess.PIPE,
+                                 cwd=self.dir)
         self.assertEqual(status, 2, stderr)
-        self.assertIn("стандартный вывод направлен в сам файл трассы «%s»" % route, stderr)
+        self.assertIn("стандартный вывод направлен в сам файл трассы «r.csv»", stderr)
         self.assertEqual(contents(self.dir), before)
 
     def test_another_file_beside_the_route_is_written(self):
