@@ -205,6 +205,18 @@ BillRow RouteBill::compute(int index, const zemras::SectionParameters& parameter
     bill.number = index + 1;
     bill.startRow = index;
     bill.startLine = document_.rows[static_cast<std::size_t>(index)].line;
+    // Pickets out of order: the picket that breaks the order and the one
+    // before it, each by its line where it has one.
+    if (zemras::CompareChainages(start.picket.At, end.picket.At) >= 0) {
+        const auto onLine = [&](int row) {
+            const int line = document_.rows[static_cast<std::size_t>(row)].line;
+            return line > 0 ? QStringLiteral(" в строке %1").arg(line) : QString();
+        };
+        throw RouteError(document_.fileName, {0, 0, {}, index + 1, {}},
+                         QStringLiteral("пикет %1%2 не дальше предыдущего пикета %3%4: пикеты должны возрастать")
+                             .arg(QString::fromStdString(end.chainageText), onLine(index + 1),
+                                  QString::fromStdString(start.chainageText), onLine(index)));
+    }
     try {
         bill.section = zemras::CalcRouteSection(start.picket, end.picket, parameters, kBillSeparator);
     } catch (const zemras::Exception& e) {

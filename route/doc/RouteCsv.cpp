@@ -3,15 +3,41 @@
 #include <QStringList>
 
 #include "doc/Csv.h"
+#include "zemras/errors.h"
+#include "zemras/numtext.h"
 
 namespace zemras::route {
 namespace {
 
-bool IsBlankRecord(const CsvRecord& record) {
-    for (const QString& field : record.fields) {
-        if (!IsEmptyCell(field)) return false;
+// The mark a spreadsheet reads as "this cell is text", written before a
+// cell it would otherwise take for a formula.
+constexpr char16_t kTextMark = u'\'';
+
+bool NamesAColumn(const CsvRecord& header) {
+    for (const QString& name : header.fields) {
+        if (RouteColumnNamed(name)) return true;
     }
-    return true;
+    return false;
+}
+
+bool ReadsAsNumber(const std::string& text) {
+    for (char separator : {',', '.'}) {
+        try {
+            zemras::StrToFloat(text, separator);
+            return true;
+        } catch (const zemras::Exception&) {
+        }
+    }
+    return false;
+}
+
+// A spreadsheet would take the cell for a formula (or eat its text mark).
+bool NeedsTextMark(const QString& cell, const std::string& utf8) {
+    if (cell.isEmpty()) return false;
+    const char16_t first = cell.front().unicode();
+    const bool formulaLike = first == u'=' || first == u'+' || first == u'-' || first == u'@' || first == u'\t' ||
+                             first == u'\r' || first == kTextMark;
+    return formulaLike && !ReadsAsNumber(utf8);
 }
 
 QString Quoted(const QString& text) { return QStringLiteral("«%1»").arg(text); }
@@ -19,8 +45,6 @@ QString Quoted(const QString& text) { return QStringLiteral("«%1»").arg(text);
 }  // namespace
 
 RouteDocument ParseRouteCsv(const QByteArray& bytes, const QString& fileName) {
-    const QString text = DecodeSpreadsheetText(bytes);
-    CsvReader reader(text, DetectCsvDelimiter(text));
     RouteDocument document;
     document.fileName = fileName;
     auto fail = [&](int line, int column, const QString& message) {
@@ -28,6 +52,8 @@ RouteDocument ParseRouteCsv(const QByteArray& bytes, const QString& fileName) {
     };
 
     try {
+        const QString text = DecodeSpreadsheetText(bytes, NamesAColumn);
+        CsvReader reader(text, DetectCsvDelimiter(text));
         CsvRecord header;
         do {
             if (!reader.next(header)) fail(1, 0, QStringLiteral("файл пуст: нет строки заголовка со столбцами «ПК» и «Глубина»"));
@@ -68,6 +94,9 @@ RouteDocument ParseRouteCsv(const QByteArray& bytes, const QString& fileName) {
 
         CsvRecord record;
         while (reader.next(record)) {
+            for (QString& field : record.fields) {
+                if (field.startsWith(kTextMark)) field.remove(0, 1);
+            }
             if (IsBlankRecord(record)) continue;
             RouteRow row;
             row.line = record.line;
@@ -88,6 +117,30 @@ RouteDocument ParseRouteCsv(const QByteArray& bytes, const QString& fileName) {
         fail(e.line, e.column, e.message);
     }
     return document;
+}
+
+std::string RouteCsvText(const RouteDocument& document) {
+    std::string out = "\xEF\xBB\xBF";
+    for (int k = 0; k < kRouteColumnCount; ++k) {
+        if (k > 0) out += kRouteCsvDelimiter;
+        AppendCsvField(out, RouteColumnName(static_cast<RouteColumn>(k)).toStdString(), kRouteCsvDelimiter);
+    }
+    out += "\r\n";
+    std::string cell;
+    for (const RouteRow& row : document.rows) {
+        bool blank = true;
+        for (const QString& text : row.cells) blank = blank && IsEmptyCell(text);
+        for (int k = 0; k < kRouteColumnCount; ++k) {
+            const QString& text = row.cells[static_cast<std::size_t>(k)];
+            cell = text.toStdString();
+            if (NeedsTextMark(text, cell)) cell.insert(cell.begin(), static_cast<char>(kTextMark));
+            if (k > 0) out += kRouteCsvDelimiter;
+            // A row of blanks in quotes, so that it reads back as a row, not a blank line.
+            AppendCsvField(out, cell, kRouteCsvDelimiter, blank && k == 0);
+        }
+        out += "\r\n";
+    }
+    return out;
 }
 
 }  // namespace zemras::route

@@ -3,18 +3,38 @@
 // optional, in any order), then one row per picket. Blank rows (nothing but
 // delimiters and blanks) are skipped; a row may be shorter than the header,
 // and cells past the header must be empty. Unknown, repeated and missing
-// columns are errors naming them. Defaults stay empty: the caller sets them.
+// columns are errors naming them. A cell that begins with ' loses that one
+// ', a spreadsheet's mark of a text cell. Defaults stay empty: the caller
+// sets them.
+//
+// The file's encoding is the one its header reads in (Csv.h): UTF-8, with
+// or without a byte order mark, or Windows-1251. A byte that is no text in
+// it is an error naming its line and column.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
+
+#include <string>
 
 #include "doc/RouteDocument.h"
 #include "doc/RouteError.h"
 
 namespace zemras::route {
 
+inline constexpr char kRouteCsvDelimiter = ';';
+
 // fileName is for messages and the document only. Raises RouteError.
 RouteDocument ParseRouteCsv(const QByteArray& bytes, const QString& fileName);
+
+// The route's rows as a spreadsheet's CSV: UTF-8 with a byte order mark,
+// ";" (the comma is the decimal separator), CRLF, the header of every
+// column, then each row's cells as typed. A cell a spreadsheet would take
+// for a formula, one that begins with =, +, -, @, a tab, a carriage return
+// or ' itself and is no number under either separator, is written after a
+// '; a row of blank cells has its first cell in quotes, so that it is no
+// blank line. ParseRouteCsv reads it back as the same rows; the defaults
+// stay behind.
+std::string RouteCsvText(const RouteDocument& document);
 
 }  // namespace zemras::route

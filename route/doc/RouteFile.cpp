@@ -6,9 +6,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <QHash>
 #include <QStringList>
 
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "doc/AtomicFile.h"
 #include "doc/RouteCsv.h"
@@ -51,15 +54,79 @@ std::pair<int, int> LineAndColumn(const QByteArray& bytes, qsizetype offset) {
     return {line, column};
 }
 
-// The line on which each element of the top object's "rows" array opens.
+const QString kNewerProgram = QStringLiteral("файл записан более новой версией программы");
+
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+constexpr char kByteOrderMarkEscape[] = "\\ufeff";
+
+// Qt's JSON reader drops a U+FEFF that opens a string, taking it for a byte
+// order mark: the bytes with every U+FEFF inside a string written as an
+// escape instead, and where each escape now begins, so that a fault's
+// offset can be taken back to the file's own.
+QByteArray EscapeByteOrderMarks(const QByteArray& bytes, std::vector<qsizetype>& escapes) {
+    QByteArray out;
+    bool inString = false, escaped = false;
+    for (qsizetype k = 0; k < bytes.size(); ++k) {
+        const char c = bytes[k];
+        if (inString && !escaped && QByteArrayView(bytes).sliced(k).startsWith(kByteOrderMark)) {
+            if (escapes.empty()) out = bytes.first(k);
+            escapes.push_back(out.size());
+            out += kByteOrderMarkEscape;
+            k += 2;
+            continue;
+        }
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        }
+        if (!escapes.empty()) out += c;
+    }
+    return escapes.empty() ? bytes : out;
+}
+
+// The file's own offset of an offset into EscapeByteOrderMarks' bytes.
+qsizetype OffsetInFile(qsizetype offset, const std::vector<qsizetype>& escapes) {
+    qsizetype shift = 0;
+    const qsizetype grown = static_cast<qsizetype>(sizeof kByteOrderMarkEscape) - static_cast<qsizetype>(sizeof kByteOrderMark);
+    for (qsizetype at : escapes) {
+        if (at >= offset) break;
+        shift += grown;
+    }
+    return offset - shift;
+}
+
+// A string of valid JSON, its quotes left out, as its text.
+QString JsonStringText(QByteArrayView raw) {
+    if (!raw.contains('\\')) return QString::fromUtf8(raw);
+    const QByteArray array = "[\"" + raw.toByteArray() + "\"]";
+    return QJsonDocument::fromJson(array).array().first().toString();
+}
+
+// What the reader learns from the layout of the text, beyond its values.
+struct JsonLayout {
+    // The line on which each element of the top object's "rows" opens.
+    std::vector<int> rowLines;
+    // The first key that an object holds twice: its line, and the line of
+    // its first use; none when every key is once in its object.
+    QString repeatedKey;
+    int repeatedLine = 0;
+    int firstLine = 0;
+};
+
 // The text is valid JSON already, so tracking strings and brackets is
 // enough.
-std::vector<int> RowLines(const QByteArray& bytes) {
-    std::vector<int> lines;
-    int line = 1, depth = 0, rowsDepth = -1;
+JsonLayout LayoutOf(const QByteArray& bytes) {
+    JsonLayout layout;
+    int line = 1, rowsDepth = -1, stringLine = 0;
     bool inString = false, escaped = false;
-    QByteArray lastString, key;
+    QString key;
+    QByteArrayView lastString;  // as written, quotes left out
     qsizetype stringStart = 0;
+    // The containers open at each depth; for an object, its keys and their lines.
+    std::vector<std::optional<QHash<QString, int>>> open;
     for (qsizetype k = 0; k < bytes.size(); ++k) {
         const char c = bytes[k];
         if (c == '\n') ++line;
@@ -70,7 +137,7 @@ std::vector<int> RowLines(const QByteArray& bytes) {
                 escaped = true;
             } else if (c == '"') {
                 inString = false;
-                lastString = bytes.mid(stringStart, k - stringStart);
+                lastString = QByteArrayView(bytes).sliced(stringStart, k - stringStart);
             }
             continue;
         }
@@ -78,46 +145,95 @@ std::vector<int> RowLines(const QByteArray& bytes) {
         case '"':
             inString = true;
             stringStart = k + 1;
+            stringLine = line;
             break;
-        case ':':
-            key = depth == 1 ? lastString : QByteArray();
+        case ':': {
+            const QString name = JsonStringText(lastString);
+            key = open.size() == 1 ? name : QString();
+            QHash<QString, int>& keys = *open.back();
+            const auto first = keys.constFind(name);
+            if (first != keys.cend() && layout.repeatedKey.isNull()) {
+                layout.repeatedKey = name;
+                layout.repeatedLine = stringLine;
+                layout.firstLine = *first;
+            }
+            keys.insert(name, stringLine);
             break;
+        }
         case '[':
-        case '{':
-            ++depth;
-            if (c == '[' && rowsDepth < 0 && depth == 2 && key == "rows") rowsDepth = depth;
-            else if (rowsDepth > 0 && depth == rowsDepth + 1) lines.push_back(line);
+        case '{': {
+            if (c == '{') open.emplace_back(QHash<QString, int>());
+            else open.emplace_back();
+            const int depth = static_cast<int>(open.size());
+            if (c == '[' && rowsDepth < 0 && depth == 2 && key == QLatin1String("rows")) rowsDepth = depth;
+            else if (rowsDepth > 0 && depth == rowsDepth + 1) layout.rowLines.push_back(line);
             break;
+        }
         case ']':
         case '}':
-            if (depth == rowsDepth) rowsDepth = 0;
-            --depth;
+            if (static_cast<int>(open.size()) == rowsDepth) rowsDepth = 0;
+            open.pop_back();
             break;
         default: break;
         }
     }
-    return lines;
+    return layout;
+}
+
+// A text in a file may hold no half of a surrogate pair: it is no
+// character, and no writer could write it back.
+bool IsUnicodeText(const QString& text) {
+    const qsizetype size = text.size();
+    for (qsizetype k = 0; k < size; ++k) {
+        const QChar c = text[k];
+        if (c.isHighSurrogate() && k + 1 < size && text[k + 1].isLowSurrogate()) {
+            ++k;
+        } else if (c.isSurrogate()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+const QString& NoUnicodeText() {
+    static const QString message = QStringLiteral("в тексте половина суррогатной пары: это не символ Unicode");
+    return message;
 }
 
 void AppendJsonString(QByteArray& out, const QString& text) {
     out += '"';
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
+    // The runs of characters written as they are go out whole, so that a
+    // surrogate pair is one character of UTF-8.
+    qsizetype run = 0;
+    auto flush = [&](qsizetype end) {
+        if (end > run) out += QStringView(text).sliced(run, end - run).toUtf8();
+        run = end + 1;
+    };
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        const char16_t u = text[k].unicode();
         if (u == u'"' || u == u'\\') {
+            flush(k);
             out += '\\';
             out += static_cast<char>(u);
         } else if (u == u'\n') {
+            flush(k);
             out += "\\n";
         } else if (u == u'\r') {
+            flush(k);
             out += "\\r";
         } else if (u == u'\t') {
+            flush(k);
             out += "\\t";
         } else if (u < 0x20) {
+            flush(k);
             out += QByteArray("\\u00") + QByteArray::number(u, 16).rightJustified(2, '0');
-        } else {
-            out += QString(c).toUtf8();
+        } else if (u == 0xFEFF) {
+            // Escaped, for readers that take it for a byte order mark.
+            flush(k);
+            out += kByteOrderMarkEscape;
         }
     }
+    flush(text.size());
     out += '"';
 }
 
@@ -128,19 +244,27 @@ RouteDocument ParseRouteFile(const QByteArray& bytes, const QString& fileName) {
         throw RouteError(fileName, {0, 0, {}, 0, where}, message);
     };
 
+    std::vector<qsizetype> escapes;
+    const QByteArray text = EscapeByteOrderMarks(bytes, escapes);
     QJsonParseError parseError;
-    const QJsonDocument json = QJsonDocument::fromJson(bytes, &parseError);
+    const QJsonDocument json = QJsonDocument::fromJson(text, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
-        const auto [line, column] = LineAndColumn(bytes, parseError.offset);
+        const auto [line, column] = LineAndColumn(bytes, OffsetInFile(parseError.offset, escapes));
         throw RouteError(fileName, {line, column, {}, 0, {}}, JsonErrorText(parseError.error));
+    }
+    const JsonLayout layout = LayoutOf(text);
+    if (!layout.repeatedKey.isNull()) {
+        throw RouteError(fileName, {layout.repeatedLine, 0, {}, 0, {}},
+                         QStringLiteral("ключ «%1» повторяется: он уже есть в строке %2")
+                             .arg(layout.repeatedKey)
+                             .arg(layout.firstLine));
     }
     if (!json.isObject()) fail({}, QStringLiteral("файл маршрута должен быть объектом JSON"));
     const QJsonObject root = json.object();
 
-    static const QStringList kKeys = {"format", "version", "defaults", "columns", "rows"};
-    for (const QString& key : root.keys()) {
-        if (!kKeys.contains(key)) fail(QStringLiteral("ключ «%1»").arg(key), QStringLiteral("неизвестный ключ"));
-    }
+    // A file of an older version reads as it is; a newer one, or a key this
+    // version does not know, is a later program's, and nothing of it is
+    // taken.
     if (root.value("format").toString() != QLatin1String(kRouteFileFormat)) {
         fail(QStringLiteral("ключ «format»"), QStringLiteral("это не файл маршрута: ожидается формат %1").arg(kRouteFileFormat));
     }
@@ -151,9 +275,14 @@ RouteDocument ParseRouteFile(const QByteArray& bytes, const QString& fileName) {
     }
     if (versionNumber > kRouteFileVersion) {
         fail(QStringLiteral("ключ «version»"),
-             QStringLiteral("файл версии %1, а эта программа читает версии до %2: откройте его более новой версией программы")
-                 .arg(versionNumber, 0, 'f', 0)
+             QStringLiteral("%1: версия файла %2, а эта программа читает версии до %3")
+                 .arg(kNewerProgram)
+                 .arg(versionNumber, 0, 'g', 17)
                  .arg(kRouteFileVersion));
+    }
+    static const QStringList kKeys = {"format", "version", "defaults", "columns", "rows"};
+    for (const QString& key : root.keys()) {
+        if (!kKeys.contains(key)) fail(QStringLiteral("ключ «%1»").arg(key), kNewerProgram);
     }
 
     RouteDocument document;
@@ -171,6 +300,7 @@ RouteDocument ParseRouteFile(const QByteArray& bytes, const QString& fileName) {
                                            "«Песок», «Трубы», «Колодцы»"));
             }
             if (!it.value().isString()) fail(where, QStringLiteral("ожидается строка"));
+            if (!IsUnicodeText(it.value().toString())) fail(where, NoUnicodeText());
             document.defaults[static_cast<std::size_t>(Index(*column))] = it.value().toString();
         }
     }
@@ -199,7 +329,7 @@ RouteDocument ParseRouteFile(const QByteArray& bytes, const QString& fileName) {
     const QJsonValue rowsValue = root.value("rows");
     if (!rowsValue.isArray()) fail(QStringLiteral("ключ «rows»"), QStringLiteral("ожидается массив строк маршрута"));
     const QJsonArray rows = rowsValue.toArray();
-    const std::vector<int> lines = RowLines(bytes);
+    const std::vector<int>& lines = layout.rowLines;
     document.rows.reserve(static_cast<std::size_t>(rows.size()));
     for (qsizetype r = 0; r < rows.size(); ++r) {
         const int line = r < static_cast<qsizetype>(lines.size()) ? lines[static_cast<std::size_t>(r)] : 0;
@@ -215,7 +345,9 @@ RouteDocument ParseRouteFile(const QByteArray& bytes, const QString& fileName) {
         row.line = line;
         for (qsizetype k = 0; k < cells.size(); ++k) {
             if (!cells[k].isString()) failRow(static_cast<int>(k) + 1, QStringLiteral("ячейка должна быть строкой"));
-            row.cells[static_cast<std::size_t>(target[static_cast<std::size_t>(k)])] = cells[k].toString();
+            QString& cell = row.cells[static_cast<std::size_t>(target[static_cast<std::size_t>(k)])];
+            cell = cells[k].toString();
+            if (!IsUnicodeText(cell)) failRow(static_cast<int>(k) + 1, NoUnicodeText());
         }
         document.rows.push_back(std::move(row));
     }

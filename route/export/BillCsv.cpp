@@ -2,24 +2,15 @@
 // ";" because the comma is the decimal separator.
 #include <string>
 
+#include "doc/Csv.h"
 #include "doc/RouteBill.h"
+#include "doc/RouteCsv.h"
 #include "export/BillExport.h"
 
 namespace zemras::route {
 namespace {
 
-void AppendField(std::string& out, const std::string& text) {
-    if (text.find_first_of(";\"\r\n") == std::string::npos) {
-        out += text;
-        return;
-    }
-    out += '"';
-    for (char c : text) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    out += '"';
-}
+void AppendField(std::string& out, const std::string& text) { AppendCsvField(out, text, ';'); }
 
 template <typename Texts>
 void AppendRecord(std::string& out, const Texts& texts) {
@@ -68,20 +59,6 @@ std::string BillCsvText(const RouteDocument& document) {
     return text;
 }
 
-void WriteRouteCsv(const RouteDocument& document, AtomicFile& out) {
-    std::string record = "\xEF\xBB\xBF";
-    std::array<std::string, kRouteColumnCount> texts;
-    for (int k = 0; k < kRouteColumnCount; ++k) {
-        texts[static_cast<std::size_t>(k)] = RouteColumnName(static_cast<RouteColumn>(k)).toStdString();
-    }
-    AppendRecord(record, texts);
-    out.write(record);
-    for (const RouteRow& row : document.rows) {
-        for (std::size_t k = 0; k < texts.size(); ++k) texts[k] = row.cells[k].toStdString();
-        record.clear();
-        AppendRecord(record, texts);
-        out.write(record);
-    }
-}
+void WriteRouteCsv(const RouteDocument& document, AtomicFile& out) { out.write(RouteCsvText(document)); }
 
 }  // namespace zemras::route

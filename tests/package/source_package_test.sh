@@ -8,7 +8,8 @@
 # piuparts installs and purges it (leftovers, adequate). The arm64 package is
 # cross-built the same way in a chroot of its own, installed there, and its
 # zemras-route run under qemu-user (no binfmt registration) must write the
-# sample route's CSV bill byte for byte as the amd64 one.
+# sample route's CSV bill byte for byte as the amd64 one. lintian checks the
+# two packages.
 #
 # The chroots (debootstrap, then each architecture's Build-Depends as an
 # overlay layer) and piuparts' base tarball are kept in ZEMRAS_TEST_CACHE
@@ -27,7 +28,7 @@ log() { echo "$name: $*" >&2; }
 fail() { log "FAILED: $*"; exit 1; }
 
 [ "$(id -u)" -eq 0 ] || skip "chroots and mounts need root"
-for tool in debootstrap piuparts adequate qemu-aarch64 dpkg-buildpackage; do
+for tool in debootstrap piuparts adequate qemu-aarch64 dpkg-buildpackage lintian; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps installs it)"
 done
 
@@ -91,6 +92,7 @@ cleanup() {
   for run in "${runs[@]}"; do rm -rf --one-file-system "$run"; done
 }
 trap cleanup EXIT
+trap 'exit 130' INT TERM
 # What a run that was killed left: its mounts, then its folders.
 for stale in "$cache"/run.* "$cache"/new-chroots; do
   [ -e "$stale" ] || continue
@@ -140,16 +142,20 @@ older_than_max_age() {
   [ -n "$(find "$1" -maxdepth 0 -mtime +$((max_age_days - 1)) 2>/dev/null)" ]
 }
 
-# --- The source package, twice: identical whatever the umask.
+# --- The source package of the last commit, twice: identical whatever the
+# umask.
 source_package() {
-  local mask
+  local mask commit
+  commit="$(git -C "$root" rev-parse HEAD 2>/dev/null || true)"  # none outside git
   for mask in 002 022; do
-    (umask "$mask" && bash "$root/scripts/build-package" --source "$out/source-$mask") || return 1
+    (umask "$mask" && COMMIT="$commit" bash "$root/scripts/build-package" --source "$out/source-$mask") || return 1
   done
   local file
   for file in $(cd "$out/source-022" && ls zemras_*.dsc zemras_*.tar.*); do
-    cmp "$out/source-002/$file" "$out/source-022/$file" ||
-      { echo "$file differs between umask 002 and 022:"; diff <(tar -tvf "$out/source-002/$file") <(tar -tvf "$out/source-022/$file") | head; return 1; }
+    cmp "$out/source-002/$file" "$out/source-022/$file" && continue
+    echo "$file differs between umask 002 and 022"
+    case "$file" in *.tar.*) diff <(tar -tvf "$out/source-002/$file") <(tar -tvf "$out/source-022/$file") | head -n 20 ;; esac
+    return 1
   done
 }
 step "source package, built under umask 002 and 022: identical" source source_package
@@ -241,7 +247,10 @@ export_bill() {
   done
   grep -q '^Итого;' "$dir/home/tester/bill.csv" || { echo "the CSV bill has no total:"; cat "$dir/home/tester/bill.csv"; return 1; }
 }
+# The package lists are fetched afresh: a cached chroot's may name versions
+# the mirror no longer has.
 install_and_run() {
+  apt_in "$1" update
   apt_in "$1" install "/build/$(basename "$deb")"
   export_bill "$1"
 }
@@ -274,6 +283,7 @@ step "$cross_arch: apt-get build-dep -a$cross_arch, dpkg-buildpackage -a$cross_a
 cross_deb="$cross/build/zemras_${version}_$cross_arch.deb"
 cp "$cross_deb" "$out/"
 run_under_qemu() {
+  apt_in "$1" update
   apt_in "$1" install "/build/$(basename "$cross_deb")"
   [ "$(in_chroot "$1" dpkg-query -W -f='${Architecture}' zemras)" = "$cross_arch" ] ||
     { echo "the installed zemras is not the $cross_arch one"; return 1; }
@@ -289,6 +299,12 @@ run_under_qemu() {
 step "$cross_arch: installed with apt-get, the sample route exported under qemu-aarch64" run-$cross_arch run_under_qemu "$cross"
 cmp "$out/bill-amd64.csv" "$out/bill-$cross_arch.csv" ||
   { diff "$out/bill-amd64.csv" "$out/bill-$cross_arch.csv" >&2 || true; fail "the $cross_arch bill differs from the amd64 one"; }
+
+# The packages the chroots built pass lintian as the one of build-package.
+lintian_debs() {
+  lintian --fail-on error,warning --display-info "$out/$(basename "$deb")" "$out/$(basename "$cross_deb")"
+}
+step "lintian on the amd64 and $cross_arch packages" lintian lintian_debs
 
 log "passed in $((SECONDS - started)) s; the steps:"
 printf '%s\n' "${timings[@]}" >&2

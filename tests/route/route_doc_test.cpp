@@ -7,7 +7,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <clocale>
 #include <ostream>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "doc/Csv.h"
@@ -15,6 +18,8 @@
 #include "doc/RouteCsv.h"
 #include "doc/RouteDocument.h"
 #include "doc/RouteFile.h"
+#include "route_alphabet.h"
+#include "zemras/numtext.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
@@ -104,14 +109,79 @@ TEST(Csv, DelimiterFromTheHeaderLine) {
     }
 }
 
-TEST(Csv, TextIsUtf8WithOrWithoutBomElseWindows1251) {
-    EXPECT_EQ(DecodeSpreadsheetText("\xEF\xBB\xBFПК;ё"), QStringLiteral("ПК;ё"));
-    EXPECT_EQ(DecodeSpreadsheetText("ПК;ё"), QStringLiteral("ПК;ё"));
-    EXPECT_EQ(DecodeSpreadsheetText("\xCF\xCA;\xB8;\xB9;\xA8"), QStringLiteral("ПК;ё;№;Ё"));
-    // One byte that is no UTF-8 makes the whole file Windows-1251.
-    EXPECT_EQ(DecodeSpreadsheetText("\xD0\x9F\xCA"), QStringLiteral("РџК"));
+bool NamesPicket(const CsvRecord& header) { return !header.fields.empty() && header.fields[0] == QStringLiteral("ПК"); }
+
+TEST(Csv, TextIsInTheEncodingTheHeaderReadsIn) {
+    const std::pair<QByteArray, QString> kCases[] = {
+        {"\xEF\xBB\xBFПК;ё", QStringLiteral("ПК;ё")},
+        {"ПК;ё", QStringLiteral("ПК;ё")},
+        {"\xCF\xCA;\xB8;\xB9;\xA8", QStringLiteral("ПК;ё;№;Ё")},
+        // A U+FEFF after the mark is the first cell's own.
+        {"\xEF\xBB\xBF\xEF\xBB\xBFПК", QStringLiteral("\uFEFFПК")},
+        {"\xEF\xBB\xBF", QString()},
+        // Blank lines before the header; the header read in Windows-1251.
+        {"\r\n;\r\n\xCF\xCA;\xC3\r\nx", QStringLiteral("\r\n;\r\nПК;Г\r\nx")},
+        // A header that reads in neither, and is no UTF-8: Windows-1251.
+        {"\xC0;b\n\xFF", QStringLiteral("А;b\nя")},
+    };
+    for (const auto& [bytes, text] : kCases) {
+        EXPECT_EQ(DecodeSpreadsheetText(bytes, NamesPicket), text) << bytes.toHex().toStdString();
+    }
     EXPECT_EQ(Windows1251Char(0x98), u'\uFFFD');
     EXPECT_EQ(Windows1251Char(0x41), u'A');
+}
+
+TEST(Csv, AByteThatIsNoTextIsNamedByLineAndColumn) {
+    struct Bad {
+        QByteArray bytes;
+        int line;
+        int column;
+        const char* message;
+    };
+    const Bad kBad[] = {
+        // A UTF-8 header: one bad byte further on does not make the file
+        // Windows-1251. Columns count characters, the bad byte as one.
+        {"ПК;Глубина\r\nПК0;2\r\nПК1;\xD1\x81\xD1\x82\xE0\xEB\xFC", 3, 7,
+         "байт 0xE0 — не UTF-8, а строка заголовка записана в UTF-8"},
+        {"ПК\ra\r\nб\nвг\xFF", 4, 3, "байт 0xFF — не UTF-8, а строка заголовка записана в UTF-8"},
+        {"\"П\nК\"\n\xC0\x80", 3, 1, "байт 0xC0 — не UTF-8, а строка заголовка записана в UTF-8"},
+        {"ПК;\xED\xA0\x80", 1, 4, "байт 0xED — не UTF-8, а строка заголовка записана в UTF-8"},
+        {"ПК;\xE2\x82", 1, 4, "байт 0xE2 — не UTF-8, а строка заголовка записана в UTF-8"},
+        // Marked as UTF-8, written in Windows-1251.
+        {"\xEF\xBB\xBF\xCF\xCA;\xC3\xEB\xF3\xE1\xE8\xED\xE0", 1, 1,
+         "байт 0xCF — не UTF-8, хотя файл начинается с метки UTF-8 (BOM): похоже, он в Windows-1251"},
+        {"\xEF\xBB\xBFПК;Глубина\r\nПК0;\xEB", 2, 5,
+         "байт 0xEB — не UTF-8, хотя файл начинается с метки UTF-8 (BOM): похоже, он в Windows-1251"},
+        // A Windows-1251 header: the one byte that is no character there.
+        {"\xCF\xCA;x\n\xE0\x98", 2, 2, "байт 0x98 — не знак Windows-1251, а строка заголовка записана в ней"},
+    };
+    for (const Bad& b : kBad) {
+        SCOPED_TRACE(b.bytes.toHex().toStdString());
+        try {
+            DecodeSpreadsheetText(b.bytes, NamesPicket);
+            ADD_FAILURE() << "read";
+        } catch (const CsvSyntaxError& e) {
+            EXPECT_EQ(e.line, b.line);
+            EXPECT_EQ(e.column, b.column);
+            EXPECT_EQ(e.message, QString::fromUtf8(b.message));
+        }
+    }
+}
+
+TEST(Csv, FieldsWrittenAsTheyReadBack) {
+    const std::pair<std::string, std::string> kCases[] = {
+        {"plain", "plain"}, {"a;b", "\"a;b\""}, {"say \"hi\"", "\"say \"\"hi\"\"\""},
+        {"two\r\nlines", "\"two\r\nlines\""}, {"cr\r", "\"cr\r\""}, {"tab\tand,comma", "tab\tand,comma"},
+    };
+    for (const auto& [text, written] : kCases) {
+        std::string out;
+        AppendCsvField(out, text, ';');
+        EXPECT_EQ(out, written);
+        EXPECT_EQ(ReadAll(QString::fromStdString(out)), (std::vector<Record>{{{QString::fromStdString(text)}, 1}}));
+    }
+    std::string quoted;
+    AppendCsvField(quoted, "", ';', true);
+    EXPECT_EQ(quoted, "\"\"");
 }
 
 // ---- Route CSV -----------------------------------------------------------------
@@ -140,6 +210,84 @@ TEST(RouteCsv, ColumnNames) {
     for (int k = 0; k < kRouteColumnCount; ++k) {
         EXPECT_EQ(RouteColumnNamed(RouteColumnName(static_cast<RouteColumn>(k))), static_cast<RouteColumn>(k));
     }
+}
+
+TEST(RouteCsv, ACellLosesOneLeadingTextMark) {
+    const RouteDocument d = ParseRouteCsv("ПК;Глубина;Трубы\r\n'ПК0;''2,5;'\r\n\"'=1;2\";x;' \r\n", "r.csv");
+    ASSERT_EQ(d.rows.size(), 2u);
+    EXPECT_EQ(d.rows[0].cells[Index(RouteColumn::Chainage)], "ПК0");
+    EXPECT_EQ(d.rows[0].cells[Index(RouteColumn::Depth)], "'2,5");
+    EXPECT_EQ(d.rows[0].cells[Index(RouteColumn::Pipe)], "");
+    EXPECT_EQ(d.rows[1].cells[Index(RouteColumn::Chainage)], "=1;2");
+    EXPECT_EQ(d.rows[1].cells[Index(RouteColumn::Pipe)], " ");
+    // A row of nothing but a text mark is a blank row.
+    EXPECT_EQ(ParseRouteCsv("ПК;Глубина\r\n';\r\n", "r.csv").rows.size(), 0u);
+}
+
+// The route's CSV as a spreadsheet opens it: the second line's first cell,
+// as written.
+std::string WrittenCell(const QString& cell) {
+    RouteDocument d;
+    RouteRow row;
+    row.cells[0] = cell;
+    row.cells[1] = QStringLiteral("1");
+    d.rows.push_back(row);
+    const std::string text = RouteCsvText(d);
+    const std::size_t start = text.find("\r\n") + 2;
+    return text.substr(start, text.find(";1;;", start) - start);
+}
+
+TEST(RouteCsv, CellsASpreadsheetWouldTakeForFormulasAreWrittenAsText) {
+    const std::pair<const char*, const char*> kCases[] = {
+        {"=HYPERLINK(\"http://example.org\")", "\"'=HYPERLINK(\"\"http://example.org\"\")\""},
+        {"@SUM(A1:A9)", "'@SUM(A1:A9)"},
+        {"+7 900", "'+7 900"},
+        {"-", "'-"},
+        {"-x", "'-x"},
+        {"\tx", "'\tx"},
+        {"\rx", "\"'\rx\""},
+        {"'", "''"},
+        {"'5", "''5"},
+        // Numbers, under either separator, stay numbers.
+        {"-1,5", "-1,5"},
+        {"-1.5", "-1.5"},
+        {"+2", "+2"},
+        {"-1e3", "-1e3"},
+        // Only the first character counts.
+        {" =1", " =1"},
+        {"ПК0+00", "ПК0+00"},
+        {"a=b", "a=b"},
+        {"", ""},
+    };
+    // Neither the C library's locale nor the program's separator changes it.
+    for (const char* locale : {"C", "ru_RU.UTF-8"}) {
+        std::setlocale(LC_ALL, locale);
+        for (char separator : {',', '.'}) {
+            zemras::SetDecimalSeparator(separator);
+            for (const auto& [cell, written] : kCases) {
+                EXPECT_EQ(WrittenCell(QString::fromUtf8(cell)), written) << cell << " under " << locale << ", " << separator;
+            }
+        }
+    }
+    std::setlocale(LC_ALL, "C");
+    zemras::SetDecimalSeparator('.');
+}
+
+TEST(RouteCsv, EveryRowReadsBackAsWritten) {
+    RouteDocument d;
+    const std::vector<RouteCells> rows = {
+        {"ПК0", "=1+1", "'", "@x", "-1,5", "a;b", "\"q\"", "two\r\nlines"},
+        {"", "", "", "", "", "", "", ""},        // blank rows stay rows
+        {" ", "\t", "", "", "", "", "", "\n"},
+        {"\uFEFFПК1", "\r", "\U0001F600", "", "", "", "", "  '  "},
+    };
+    for (const RouteCells& cells : rows) d.rows.push_back({cells, 0});
+    d.rows[3].cells[3] = QString(QChar(0)) + "x";
+    const std::string text = RouteCsvText(d);
+    EXPECT_TRUE(text.starts_with("\xEF\xBB\xBFПК;Глубина;Ширина по дну;Откос;Диаметр;Песок;Трубы;Колодцы\r\n")) << text;
+    const RouteDocument read = ParseRouteCsv(QByteArray(text.data(), static_cast<qsizetype>(text.size())), "r.csv");
+    ASSERT_EQ(read.rows.size(), d.rows.size());
+    for (std::size_t r = 0; r < d.rows.size(); ++r) EXPECT_EQ(read.rows[r].cells, d.rows[r].cells) << r;
 }
 
 // ---- .zroute -------------------------------------------------------------------
@@ -199,8 +347,20 @@ TEST(RouteFile, WhatIsWrongAndWhere) {
         {R"({"format": "zemras-route", "version": "1"})", "f.zroute: ключ «version»: версия должна быть целым числом от 1."},
         {R"({"format": "zemras-route", "version": 1.5})", "f.zroute: ключ «version»: версия должна быть целым числом от 1."},
         {R"({"format": "zemras-route", "version": 3})",
-         "f.zroute: ключ «version»: файл версии 3, а эта программа читает версии до 1: откройте его более новой версией программы."},
-        {QByteArray("{") + head + R"(, "rows": [], "colour": 1})", "f.zroute: ключ «colour»: неизвестный ключ."},
+         "f.zroute: ключ «version»: файл записан более новой версией программы: версия файла 3, а эта программа читает "
+         "версии до 1."},
+        {R"({"format": "zemras-route", "version": 2, "columns": ["ПК", "Глубина"], "rows": [], "print": {}})",
+         "f.zroute: ключ «version»: файл записан более новой версией программы: версия файла 2, а эта программа читает "
+         "версии до 1."},
+        {QByteArray("{") + head + R"(, "rows": [], "colour": 1})", "f.zroute: ключ «colour»: файл записан более новой версией программы."},
+        {QByteArray("{\n") + head + ",\n\"rows\": [],\n\"version\": 1}",
+         "f.zroute: строка 4: ключ «version» повторяется: он уже есть в строке 2."},
+        {QByteArray("{") + head + ",\n\"defaults\": {\"Откос\": \"1\",\n\"\\u041eткос\": \"2\"}, \"rows\": []}",
+         "f.zroute: строка 3: ключ «Откос» повторяется: он уже есть в строке 2."},
+        {QByteArray("{") + head + ",\n\"rows\": [\n[\"ПК0\", \"\\ud83d\"]]}",
+         "f.zroute: строка 3, столбец 2, «rows», элемент 1: в тексте половина суррогатной пары: это не символ Unicode."},
+        {QByteArray("{") + head + R"(, "rows": [], "defaults": {"Трубы": "\udc00x"}})",
+         "f.zroute: «defaults», ключ «Трубы»: в тексте половина суррогатной пары: это не символ Unicode."},
         {QByteArray("{") + head + R"(, "rows": [], "defaults": {"ПК": "1"}})",
          "f.zroute: «defaults», ключ «ПК»: не параметр участка: допустимы «Ширина по дну», «Откос», «Диаметр», «Песок», «Трубы», «Колодцы»."},
         {QByteArray("{") + head + R"(, "rows": [], "defaults": {"Откос": 0.5}})", "f.zroute: «defaults», ключ «Откос»: ожидается строка."},
@@ -233,9 +393,84 @@ TEST(RouteFile, WritingIsWholeOrNothing) {
         WriteRouteFile(Sample(), nowhere);
         ADD_FAILURE() << "written";
     } catch (const RouteError& e) {
-        EXPECT_TRUE(e.text().startsWith(nowhere + ": не удалось записать файл: ")) << e.text().toStdString();
+        EXPECT_EQ(e.file(), nowhere);
+        EXPECT_TRUE(e.message().startsWith("не удалось записать файл: ")) << e.text().toStdString();
     }
     EXPECT_FALSE(QFile::exists(nowhere));
+}
+
+TEST(RouteFile, CharactersBeyondTheBmpAndByteOrderMarksSurviveTheFile) {
+    RouteDocument d = Sample();
+    d.rows[0].cells[Index(RouteColumn::Pipe)] = QStringLiteral("\U0001F600 сталь \U00010348");
+    d.rows[1].cells[Index(RouteColumn::Wells)] = QStringLiteral("\uFEFF");
+    d.rows[2].cells[Index(RouteColumn::Chainage)] = QStringLiteral("\uFEFFПК2\uFEFF");
+    d.defaults[Index(RouteColumn::Slope)] = QStringLiteral("\U0010FFFF\uFFFE\uFFFF");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("route.zroute");
+    WriteRouteFile(d, path);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.contains("\"\xF0\x9F\x98\x80 сталь \xF0\x90\x8D\x88\"")) << "one character, in four bytes";
+    EXPECT_FALSE(bytes.contains('?'));
+    const RouteDocument read = ReadRoute(path);
+    EXPECT_EQ(read.defaults, d.defaults);
+    ASSERT_EQ(read.rows.size(), d.rows.size());
+    for (std::size_t r = 0; r < d.rows.size(); ++r) EXPECT_EQ(read.rows[r].cells, d.rows[r].cells) << r;
+}
+
+TEST(RouteFile, AByteOrderMarkOpeningATextIsKept) {
+    // As a file written elsewhere has it: raw, not escaped.
+    const RouteDocument d = ParseRouteFile(
+        "\xEF\xBB\xBF{\"format\": \"zemras-route\", \"version\": 1, \"columns\": [\"ПК\", \"Глубина\"],\n"
+        "\"defaults\": {\"Трубы\": \"\xEF\xBB\xBF\xEF\xBB\xBF\"},\n"
+        "\"rows\": [[\"\xEF\xBB\xBFПК0\", \"\\n\xEF\xBB\xBF\"]]}",
+        "b.zroute");
+    EXPECT_EQ(d.defaults[Index(RouteColumn::Pipe)], QStringLiteral("\uFEFF\uFEFF"));
+    ASSERT_EQ(d.rows.size(), 1u);
+    EXPECT_EQ(d.rows[0].line, 3);
+    EXPECT_EQ(d.rows[0].cells[Index(RouteColumn::Chainage)], QStringLiteral("\uFEFFПК0"));
+    EXPECT_EQ(d.rows[0].cells[Index(RouteColumn::Depth)], QStringLiteral("\n\uFEFF"));
+}
+
+TEST(RouteFile, AFaultAfterAByteOrderMarkIsPlacedInTheFilesOwnText) {
+    // The same fault, after U+FEFF and after another character: the same place.
+    const auto message = [](const QByteArray& character) {
+        const QByteArray json = "{\"rows\": [\"" + character + "a\", \"" + character + character + "\"\n  \"" +
+                                character + "\" 1]}";
+        try {
+            ParseRouteFile(json, "f.zroute");
+        } catch (const RouteError& e) {
+            return e.text();
+        }
+        return QString();
+    };
+    EXPECT_EQ(message("\xEF\xBB\xBF"), message("\xD0\x96"));
+    EXPECT_TRUE(message("\xEF\xBB\xBF").startsWith("f.zroute: строка 2, столбец ")) << message("\xEF\xBB\xBF").toStdString();
+}
+
+// The round trips of the route's files, over random documents: a route read
+// from a CSV file reads the same from the .zroute it is saved as, and a
+// route written as CSV reads back as the same rows.
+TEST(RouteFiles, EveryTextSurvivesEveryRoundTrip) {
+    std::mt19937 random(20240601);
+    auto next = [&] { return static_cast<unsigned char>(random()); };
+    for (int round = 0; round < 2000; ++round) {
+        const RouteDocument d = alphabet::Document(next);
+        SCOPED_TRACE(RouteFileBytes(d).toStdString());
+
+        const std::string csv = RouteCsvText(d);
+        const RouteDocument fromCsv = ParseRouteCsv(QByteArray(csv.data(), static_cast<qsizetype>(csv.size())), "r.csv");
+        ASSERT_EQ(fromCsv.rows.size(), d.rows.size());
+        for (std::size_t r = 0; r < d.rows.size(); ++r) ASSERT_EQ(fromCsv.rows[r].cells, d.rows[r].cells) << r;
+
+        for (const RouteDocument* original : {&d, &fromCsv}) {
+            const RouteDocument again = ParseRouteFile(RouteFileBytes(*original), "r.zroute");
+            ASSERT_EQ(again.defaults, original->defaults);
+            ASSERT_EQ(again.rows.size(), original->rows.size());
+            for (std::size_t r = 0; r < d.rows.size(); ++r) ASSERT_EQ(again.rows[r].cells, original->rows[r].cells) << r;
+        }
+    }
 }
 
 // ---- The bill, section by section ------------------------------------------------
@@ -322,12 +557,15 @@ TEST(RouteBill, ErrorsNameTheirPlace) {
     };
     const Case kCases[] = {
         {"BadParameter", 2, RouteColumn::Slope, "0.5,1", 3,
-         "route.csv: строка 4, столбец 4 (Откос): '0.5,1' is not a valid floating point value."},
-        {"BadDepth", 2, RouteColumn::Depth, "", 2, "route.csv: строка 4, столбец 2 (Глубина): '' is not a valid floating point value."},
+         "route.csv: строка 4, столбец 4 (Откос): «0.5,1» — не число."},
+        {"BadDepth", 2, RouteColumn::Depth, "", 2, "route.csv: строка 4, столбец 2 (Глубина): «» — не число."},
         {"NoChainage", 1, RouteColumn::Chainage, "  ", 1, "route.csv: строка 3, столбец 1 (ПК): нет пикета."},
-        {"BadWord", 0, RouteColumn::Wells, "нет!", 1, "route.csv: строка 2, столбец 8 (Колодцы): 'нет!': ожидается «да» или «нет»."},
+        {"BadWord", 0, RouteColumn::Wells, "нет!", 1, "route.csv: строка 2, столбец 8 (Колодцы): «нет!» — ожидается «да» или «нет»."},
         {"OutOfOrder", 3, RouteColumn::Chainage, "ПК1+60", 3,
-         "route.csv: участок 3 (начинается в строке 4): пикет конца ПК1+60 не дальше пикета начала ПК1+64,9: "
+         "route.csv: участок 3: пикет ПК1+60 в строке 5 не дальше предыдущего пикета ПК1+64,9 в строке 4: "
+         "пикеты должны возрастать."},
+        {"SamePicket", 1, RouteColumn::Chainage, "0", 1,
+         "route.csv: участок 1: пикет ПК0+00 в строке 3 не дальше предыдущего пикета ПК0+00 в строке 2: "
          "пикеты должны возрастать."},
         {"Overflow", 1, RouteColumn::BottomWidth, "1e307", 2, "route.csv: участок 2 (начинается в строке 3): Floating point overflow."},
     };
@@ -368,7 +606,7 @@ TEST(RouteBill, DefaultsMissingOrBad) {
         RouteBill(d).section(0);
         ADD_FAILURE();
     } catch (const RouteError& e) {
-        EXPECT_EQ(e.text(), "route.csv: значение по умолчанию «Трубы»: 'медь': ожидается «пластик» или «сталь».");
+        EXPECT_EQ(e.text(), "route.csv: значение по умолчанию «Трубы»: «медь» — ожидается «пластик» или «сталь».");
     }
     // A bad default that no section uses stops nothing.
     EXPECT_NO_THROW(RouteBill(d).section(1));
@@ -383,7 +621,7 @@ TEST(RouteBill, RowsMadeInTheWindowAreNamedByTheirPicket) {
         RouteBill(d).section(2);
         ADD_FAILURE();
     } catch (const RouteError& e) {
-        EXPECT_EQ(e.text(), "route.csv: столбец 2 (Глубина), пикет 3: 'x' is not a valid floating point value.");
+        EXPECT_EQ(e.text(), "route.csv: столбец 2 (Глубина), пикет 3: «x» — не число.");
     }
 }
 

@@ -1,0 +1,66 @@
+// Route documents drawn from a stream of bytes, for the round trips of the
+// route's files: the fuzz targets draw them from the fuzzer's input, the
+// route document's tests from a pseudo-random generator.
+//
+// The texts take any Unicode scalar value, and most often the characters
+// that a file's syntax or a spreadsheet treats specially: NUL, a bare CR,
+// LF and CRLF, blanks at either end, a leading ' and the other marks of a
+// formula, quotes and delimiters, U+FEFF (also as the very first character
+// of the first cell), digits and separators that make a number.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <string_view>
+
+#include "doc/RouteDocument.h"
+
+namespace zemras::route::alphabet {
+
+inline constexpr std::u32string_view kPieces[] = {
+    std::u32string_view(U"\0", 1), U"\r", U"\n", U"\r\n", U" ", U"\t", U"'", U"\"", U";", U",", U"=", U"+", U"-",
+    U"@", U"\uFEFF", U"ПК", U"1", U"2,5", U".5", U"е", U"\U0001F600", U"\U0010FFFF", U"\uFFFE", U"\u00A0",
+};
+inline constexpr unsigned kPieceCount = sizeof kPieces / sizeof kPieces[0];
+
+// NextByte: a callable giving the next byte of the stream (0 once it is
+// used up).
+template <typename NextByte>
+void AppendPiece(QString& text, NextByte& next) {
+    const unsigned choice = next();
+    if (choice < 8 * kPieceCount) {  // three in four
+        const std::u32string_view piece = kPieces[choice % kPieceCount];
+        text += QString::fromUcs4(piece.data(), static_cast<qsizetype>(piece.size()));
+        return;
+    }
+    // Any scalar value: the surrogates' range left out.
+    char32_t value = ((static_cast<char32_t>(next()) << 16) | (static_cast<char32_t>(next()) << 8) | next()) % 0x10F800;
+    if (value >= 0xD800) value += 0x800;
+    text += QString::fromUcs4(&value, 1);
+}
+
+template <typename NextByte>
+QString Text(NextByte& next) {
+    QString text;
+    for (unsigned pieces = next() % 5; pieces > 0; --pieces) AppendPiece(text, next);
+    return text;
+}
+
+template <typename NextByte>
+RouteDocument Document(NextByte& next) {
+    RouteDocument document;
+    document.fileName = QStringLiteral("route");
+    for (RouteColumn column : kParameterColumns) {
+        if (next() % 2) document.defaults[static_cast<std::size_t>(Index(column))] = Text(next);
+    }
+    for (unsigned rows = next() % 6; rows > 0; --rows) {
+        RouteRow row;
+        for (QString& cell : row.cells) cell = Text(next);
+        document.rows.push_back(row);
+    }
+    if (!document.rows.empty() && next() % 4 == 0) document.rows.front().cells.front().prepend(QChar(0xFEFF));
+    return document;
+}
+
+}  // namespace zemras::route::alphabet

@@ -1,0 +1,27 @@
+// Any bytes as a route's CSV file: the reader either reads a document or
+// raises RouteError, with no crash and no sanitizer report; a document that
+// reads survives the round trips (route_round_trip.h), and its bill is
+// computed or refused with RouteError.
+#include <cstddef>
+#include <cstdint>
+
+#include "doc/RouteBill.h"
+#include "doc/RouteCsv.h"
+#include "route_round_trip.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace zemras::route;
+    RouteDocument document;
+    try {
+        document = ParseRouteCsv(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)),
+                                 QStringLiteral("route.csv"));
+    } catch (const RouteError&) {
+        return 0;
+    }
+    fuzz::CheckRoundTrips(document);
+    try {
+        RouteBill(document).forEach([](const BillRow&) {});
+    } catch (const RouteError&) {
+    }
+    return 0;
+}

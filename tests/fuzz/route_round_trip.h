@@ -1,0 +1,48 @@
+// The round trips every route document must survive, for the fuzz targets:
+// written as a .zroute file and read back, it is the same document (rows
+// and defaults, every text as it was); written as the route's CSV and read
+// back, it has the same rows. A difference aborts, naming the trip.
+#pragma once
+
+#include <QByteArray>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "doc/RouteCsv.h"
+#include "doc/RouteDocument.h"
+#include "doc/RouteError.h"
+#include "doc/RouteFile.h"
+
+namespace zemras::route::fuzz {
+
+[[noreturn]] inline void Fail(const char* what, const QString& detail = {}) {
+    std::fprintf(stderr, "route round trip: %s %s\n", what, detail.toUtf8().constData());
+    std::abort();
+}
+
+inline bool SameRows(const RouteDocument& a, const RouteDocument& b) {
+    if (a.rows.size() != b.rows.size()) return false;
+    for (std::size_t r = 0; r < a.rows.size(); ++r) {
+        if (a.rows[r].cells != b.rows[r].cells) return false;
+    }
+    return true;
+}
+
+inline void CheckRoundTrips(const RouteDocument& document) {
+    try {
+        const RouteDocument fromFile = ParseRouteFile(RouteFileBytes(document), QStringLiteral("again.zroute"));
+        if (!SameRows(fromFile, document) || fromFile.defaults != document.defaults) {
+            Fail("the .zroute file read back differs");
+        }
+        const std::string csv = RouteCsvText(document);
+        const RouteDocument fromCsv =
+            ParseRouteCsv(QByteArray(csv.data(), static_cast<qsizetype>(csv.size())), QStringLiteral("again.csv"));
+        if (!SameRows(fromCsv, document)) Fail("the route's CSV read back differs");
+    } catch (const RouteError& error) {
+        Fail("a file this program wrote does not read:", error.text());
+    }
+}
+
+}  // namespace zemras::route::fuzz
