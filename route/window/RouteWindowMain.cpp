@@ -32,11 +32,14 @@ int RunRouteWindow(const RouteCommand& command) {
     });
     // The window comes up at once; a long route loads while it answers.
     window.show();
-    if (!command.route.isEmpty())
-        window.BeginOpening(command.route, command.defaults);
-    else
-        window.ApplyDefaults(command.defaults);
-    window.OfferRecovery();
+    // A route left unsaved by a window that was ended comes first: restored,
+    // it takes the place of the route the command line names.
+    if (!window.OfferRecovery()) {
+        if (!command.route.isEmpty())
+            window.BeginOpening(command.route, command.defaults);
+        else
+            window.ApplyDefaults(command.defaults);
+    }
     // A signal heard in a box of the start ended that box's loop already.
     const int status = endingSignal != 0 ? 0 : QApplication::exec();
     if (endingSignal != 0) EndBySignal(endingSignal);
