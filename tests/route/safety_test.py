@@ -72,7 +72,9 @@ class SmallDisk:
     def __init__(self, test, kib, options=""):
         self.mountpoint = tempfile.mkdtemp(prefix="zemras-disk-")
         test.addCleanup(shutil.rmtree, self.mountpoint, True)
-        script = 'mount -t tmpfs -o size=%dk%s tmpfs "$0" && echo ready && exec sleep 3600' % (kib, options)
+        # The holder ends with its test, however that ends.
+        script = ('mount -t tmpfs -o size=%dk%s tmpfs "$0" && echo ready && '
+                  'while kill -0 $PPID 2>/dev/null; do sleep 1; done' % (kib, options))
         try:
             self.holder = subprocess.Popen(["unshare", "-rm", "sh", "-c", script, self.mountpoint],
                                            stdout=subprocess.PIPE, stderr=subprocess.PIPE)

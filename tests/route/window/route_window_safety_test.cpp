@@ -57,7 +57,10 @@ public:
         if (!mountPoint_.isValid()) return;
         holder_.setProgram(QStringLiteral("unshare"));
         holder_.setArguments({QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
-                              QStringLiteral("mount -t tmpfs -o size=%1k tmpfs \"$0\" && echo ready && exec sleep 3600").arg(kib),
+                              // The holder ends with the test, however that ends.
+                              QStringLiteral("mount -t tmpfs -o size=%1k tmpfs \"$0\" && echo ready && "
+                                             "while kill -0 $PPID 2>/dev/null; do sleep 1; done")
+                                  .arg(kib),
                               mountPoint_.path()});
         holder_.start();
         if (!holder_.waitForReadyRead(10000) || holder_.readLine() != "ready\n") {
