@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "cli/EndingSignals.h"
+#include "doc/QuotedText.h"
 #include "doc/RouteError.h"
 #include "doc/RouteFile.h"
 #include "zemras/errors.h"
@@ -17,8 +18,10 @@
 namespace zemras::route {
 namespace {
 
+// Texts quoted in a message are shown already; nothing invisible reaches
+// the terminal whatever a message holds.
 void PrintError(const QString& text) {
-    const QByteArray bytes = (QStringLiteral("zemras-route: ") + text + u'\n').toUtf8();
+    const QByteArray bytes = (QStringLiteral("zemras-route: ") + VisibleText(text) + u'\n').toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
 }
 
@@ -71,8 +74,6 @@ public:
             {"Options:", "Параметры:"},
             {"Arguments:", "Аргументы:"},
             {"[options]", "[параметры]"},
-            {"Unknown option '%1'.", "неизвестный параметр «%1»"},
-            {"Unknown options: %1.", "неизвестные параметры: %1"},
             {"Missing value after '%1'.", "после «%1» нужно значение"},
             {"Unexpected value after '%1'.", "у «%1» не бывает значения"},
         };
@@ -96,7 +97,14 @@ RouteCommand ParseRouteCommandLine(const QStringList& arguments) {
         return command;
     };
 
-    if (!parser.parse(arguments)) return usage(parser.errorText());
+    if (!parser.parse(arguments)) {
+        // An unknown option is a text the user typed: quoted as every such text.
+        QStringList unknown = parser.unknownOptionNames();
+        if (unknown.isEmpty()) return usage(parser.errorText());
+        for (QString& name : unknown) name = Quoted(name);
+        return usage(unknown.size() == 1 ? QStringLiteral("неизвестный параметр %1").arg(unknown.first())
+                                         : QStringLiteral("неизвестные параметры: %1").arg(unknown.join(QStringLiteral(", "))));
+    }
     if (parser.isSet(o.help)) {
         command.kind = RouteCommand::Kind::Help;
         return command;
@@ -124,7 +132,7 @@ RouteCommand ParseRouteCommandLine(const QStringList& arguments) {
         try {
             zemras::ReadRouteNumber(text.toStdString());
         } catch (const zemras::Exception& e) {
-            return usage(QStringLiteral("--%1: %2").arg(option->names().first(), QString::fromStdString(e.Message())));
+            return usage(QStringLiteral("--%1: %2").arg(option->names().first(), TextErrorMessage(e, text)));
         }
         command.defaults[static_cast<std::size_t>(Index(column))] = text;
     }
@@ -135,7 +143,7 @@ RouteCommand ParseRouteCommandLine(const QStringList& arguments) {
         } else if (pipe == QLatin1String("steel")) {
             command.defaults[static_cast<std::size_t>(Index(RouteColumn::Pipe))] = QString::fromUtf8(kSteelWord);
         } else {
-            return usage(QStringLiteral("--pipe: «%1» — ожидается plastic или steel").arg(parser.value(o.pipe)));
+            return usage(QStringLiteral("--pipe: %1 — ожидается plastic или steel").arg(Quoted(parser.value(o.pipe))));
         }
     }
     if (parser.isSet(o.wells)) command.defaults[static_cast<std::size_t>(Index(RouteColumn::Wells))] = QString::fromUtf8(kYesWord);
@@ -152,15 +160,15 @@ RouteCommand ParseRouteCommandLine(const QStringList& arguments) {
     std::optional<BillFormat> format;
     if (parser.isSet(o.exportType)) {
         format = BillFormatNamed(parser.value(o.exportType));
-        if (!format) return usage(QStringLiteral("--export-type: «%1» — ожидается csv, xlsx или pdf").arg(parser.value(o.exportType)));
+        if (!format) return usage(QStringLiteral("--export-type: %1 — ожидается csv, xlsx или pdf").arg(Quoted(parser.value(o.exportType))));
     } else if (command.output == QLatin1String("-")) {
         format = BillFormat::Csv;
     } else {
         format = BillFormatOfPath(command.output);
         if (!format) {
-            return usage(QStringLiteral("вид ведомости не ясен из имени «%1»: нужно расширение .csv, .xlsx или .pdf, "
+            return usage(QStringLiteral("вид ведомости не ясен из имени %1: нужно расширение .csv, .xlsx или .pdf, "
                                         "или --export-type")
-                             .arg(command.output));
+                             .arg(Quoted(command.output)));
         }
     }
     if (command.output == QLatin1String("-") && *format != BillFormat::Csv) {

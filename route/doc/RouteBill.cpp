@@ -1,5 +1,6 @@
 #include "doc/RouteBill.h"
 
+#include "doc/QuotedText.h"
 #include "zemras/numtext.h"
 
 namespace zemras::route {
@@ -9,13 +10,14 @@ using zemras::PipeFamily;
 
 std::string Utf8(const QString& text) { return text.toStdString(); }
 
-QString Quoted(const QString& text) { return QStringLiteral("«%1»").arg(text); }
-
 // A word cell: the word it is, compared case-insensitively after trimming.
 bool IsWord(const QString& text, const char* word) {
     return text.trimmed().compare(QString::fromUtf8(word), Qt::CaseInsensitive) == 0;
 }
 
+QString NoPipeWord(const QString& text) { return Quoted(text) + QStringLiteral(" — ожидается «пластик» или «сталь»"); }
+
+QString NoWellsWord(const QString& text) { return Quoted(text) + QStringLiteral(" — ожидается «да» или «нет»"); }
 
 }  // namespace
 
@@ -86,16 +88,16 @@ RouteBill::RouteBill(const RouteDocument& document) : document_(document) {
         if (column == RouteColumn::Pipe) {
             if (IsWord(text, kPlasticWord)) d.pipe = PipeFamily::Plastic;
             else if (IsWord(text, kSteelWord)) d.pipe = PipeFamily::Steel;
-            else bad(QStringLiteral("'%1': ожидается «пластик» или «сталь»").arg(text));
+            else bad(NoPipeWord(text));
         } else if (column == RouteColumn::Wells) {
             if (IsWord(text, kYesWord)) d.wells = true;
             else if (IsWord(text, kNoWord)) d.wells = false;
-            else bad(QStringLiteral("'%1': ожидается «да» или «нет»").arg(text));
+            else bad(NoWellsWord(text));
         } else {
             try {
                 d.number = zemras::ReadRouteNumber(Utf8(text));
             } catch (const zemras::Exception& e) {
-                bad(QString::fromStdString(e.Message()));
+                bad(TextErrorMessage(e, text));
             }
         }
     }
@@ -121,12 +123,13 @@ RouteBill::Picket RouteBill::readPicket(int row) const {
     try {
         p.picket.At = zemras::ParseChainage(Utf8(chainage));
     } catch (const zemras::Exception& e) {
-        throw cellError(row, RouteColumn::Chainage, QString::fromStdString(e.Message()));
+        throw cellError(row, RouteColumn::Chainage, TextErrorMessage(e, chainage));
     }
+    const QString& depth = cells[static_cast<std::size_t>(Index(RouteColumn::Depth))];
     try {
-        p.picket.DepthM = zemras::ReadRouteNumber(Utf8(cells[static_cast<std::size_t>(Index(RouteColumn::Depth))]));
+        p.picket.DepthM = zemras::ReadRouteNumber(Utf8(depth));
     } catch (const zemras::Exception& e) {
-        throw cellError(row, RouteColumn::Depth, QString::fromStdString(e.Message()));
+        throw cellError(row, RouteColumn::Depth, TextErrorMessage(e, depth));
     }
     p.chainageText = zemras::ChainageText(p.picket.At, kBillSeparator);
     p.depthText = zemras::FloatToStr(p.picket.DepthM, kBillSeparator);
@@ -163,7 +166,7 @@ zemras::SectionParameters RouteBill::parametersOf(int index) const {
             } else if (IsWord(text, kSteelWord)) {
                 parameters.Pipe = PipeFamily::Steel;
             } else {
-                throw cellError(index, column, QStringLiteral("'%1': ожидается «пластик» или «сталь»").arg(text));
+                throw cellError(index, column, NoPipeWord(text));
             }
             break;
         case RouteColumn::Wells:
@@ -174,7 +177,7 @@ zemras::SectionParameters RouteBill::parametersOf(int index) const {
             } else if (IsWord(text, kNoWord)) {
                 parameters.Wells = false;
             } else {
-                throw cellError(index, column, QStringLiteral("'%1': ожидается «да» или «нет»").arg(text));
+                throw cellError(index, column, NoWellsWord(text));
             }
             break;
         default: {
@@ -185,7 +188,7 @@ zemras::SectionParameters RouteBill::parametersOf(int index) const {
                 try {
                     value = zemras::ReadRouteNumber(Utf8(text));
                 } catch (const zemras::Exception& e) {
-                    throw cellError(index, column, QString::fromStdString(e.Message()));
+                    throw cellError(index, column, TextErrorMessage(e, text));
                 }
             }
             if (column == RouteColumn::BottomWidth) parameters.BottomWidthM = value;
@@ -220,7 +223,7 @@ BillRow RouteBill::compute(int index, const zemras::SectionParameters& parameter
     try {
         bill.section = zemras::CalcRouteSection(start.picket, end.picket, parameters, kBillSeparator);
     } catch (const zemras::Exception& e) {
-        throw sectionError(index, QString::fromStdString(e.Message()));
+        throw sectionError(index, CalculationErrorMessage(e));
     }
     bill.startChainage = start.chainageText;
     bill.endChainage = end.chainageText;

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "doc/Csv.h"
+#include "doc/QuotedText.h"
 #include "zemras/errors.h"
 #include "zemras/numtext.h"
 
@@ -39,8 +40,6 @@ bool NeedsTextMark(const QString& cell, const std::string& utf8) {
                              first == u'\r' || first == kTextMark;
     return formulaLike && !ReadsAsNumber(utf8);
 }
-
-QString Quoted(const QString& text) { return QStringLiteral("«%1»").arg(text); }
 
 }  // namespace
 

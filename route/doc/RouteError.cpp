@@ -4,9 +4,32 @@
 
 #include <utility>
 
-#include "zemras/errors.h"
+#include "doc/QuotedText.h"
+#include "zemras/route.h"
 
 namespace zemras::route {
+
+QString TextErrorMessage(const zemras::Exception& error, const QString& text) {
+    const QString quoted = Quoted(text);
+    if (dynamic_cast<const zemras::EConvertError*>(&error)) return quoted + QStringLiteral(" — не число");
+    if (dynamic_cast<const zemras::EOverflow*>(&error)) return quoted + QStringLiteral(" — слишком большое число");
+    // The core's own Russian, "'<text>' не пикет: ...", with the text quoted.
+    const std::string message = error.Message();
+    std::string core = "'";
+    core += text.toStdString();
+    core += "' ";
+    if (message.starts_with(core)) return quoted + QStringLiteral(" — ") + QString::fromStdString(message.substr(core.size()));
+    return quoted + QStringLiteral(": ") + CalculationErrorMessage(error);
+}
+
+QString CalculationErrorMessage(const zemras::Exception& error) {
+    if (dynamic_cast<const zemras::EOverflow*>(&error)) {
+        return QStringLiteral("переполнение при расчете: числа участка слишком велики");
+    }
+    if (dynamic_cast<const zemras::EInvalidOp*>(&error)) return QStringLiteral("недопустимая операция при расчете");
+    if (dynamic_cast<const zemras::EZeroDivide*>(&error)) return QStringLiteral("деление на ноль при расчете");
+    return QString::fromStdString(error.Message());  // the route's own errors are Russian already
+}
 
 RouteError::RouteError(QString file, RoutePlace place, QString message)
     : file_(std::move(file)), place_(std::move(place)), message_(std::move(message)), utf8_(text().toUtf8()) {}
@@ -28,7 +51,7 @@ QString RouteError::text() const {
     }
     if (!place_.other.isEmpty()) where << place_.other;
 
-    QString text = file_;
+    QString text = ShownText(file_);
     if (!where.isEmpty()) text += (text.isEmpty() ? QString() : QStringLiteral(": ")) + where.join(QStringLiteral(", "));
     if (!text.isEmpty()) text += QStringLiteral(": ");
     return text + QString::fromStdString(zemras::ErrorBoxText(message_.toStdString()));

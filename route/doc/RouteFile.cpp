@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "doc/AtomicFile.h"
+#include "doc/QuotedText.h"
 #include "doc/RouteCsv.h"
 
 namespace zemras::route {
@@ -255,8 +256,8 @@ RouteDocument ParseRouteFile(const QByteArray& bytes, const QString& fileName) {
     const JsonLayout layout = LayoutOf(text);
     if (!layout.repeatedKey.isNull()) {
         throw RouteError(fileName, {layout.repeatedLine, 0, {}, 0, {}},
-                         QStringLiteral("ключ «%1» повторяется: он уже есть в строке %2")
-                             .arg(layout.repeatedKey)
+                         QStringLiteral("ключ %1 повторяется: он уже есть в строке %2")
+                             .arg(Quoted(layout.repeatedKey))
                              .arg(layout.firstLine));
     }
     if (!json.isObject()) fail({}, QStringLiteral("файл маршрута должен быть объектом JSON"));
@@ -282,7 +283,7 @@ RouteDocument ParseRouteFile(const QByteArray& bytes, const QString& fileName) {
     }
     static const QStringList kKeys = {"format", "version", "defaults", "columns", "rows"};
     for (const QString& key : root.keys()) {
-        if (!kKeys.contains(key)) fail(QStringLiteral("ключ «%1»").arg(key), kNewerProgram);
+        if (!kKeys.contains(key)) fail(QStringLiteral("ключ %1").arg(Quoted(key)), kNewerProgram);
     }
 
     RouteDocument document;
@@ -294,7 +295,7 @@ RouteDocument ParseRouteFile(const QByteArray& bytes, const QString& fileName) {
         const QJsonObject object = defaults.toObject();
         for (auto it = object.begin(); it != object.end(); ++it) {
             const std::optional<RouteColumn> column = RouteColumnNamed(it.key());
-            const QString where = QStringLiteral("«defaults», ключ «%1»").arg(it.key());
+            const QString where = QStringLiteral("«defaults», ключ %1").arg(Quoted(it.key()));
             if (!column || column == RouteColumn::Chainage || column == RouteColumn::Depth) {
                 fail(where, QStringLiteral("не параметр участка: допустимы «Ширина по дну», «Откос», «Диаметр», "
                                            "«Песок», «Трубы», «Колодцы»"));
@@ -313,7 +314,7 @@ RouteDocument ParseRouteFile(const QByteArray& bytes, const QString& fileName) {
         const QString where = QStringLiteral("«columns», элемент %1").arg(k + 1);
         const std::optional<RouteColumn> column = RouteColumnNamed(columns[k].toString());
         if (!columns[k].isString() || !column) {
-            fail(where, QStringLiteral("неизвестный столбец «%1»").arg(columns[k].toString()));
+            fail(where, QStringLiteral("неизвестный столбец %1").arg(Quoted(columns[k].toString())));
         }
         int& at = document.fileColumn[static_cast<std::size_t>(Index(*column))];
         if (at != 0) fail(where, QStringLiteral("столбец «%1» повторяется").arg(RouteColumnName(*column)));

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 
+#include "doc/QuotedText.h"
 #include "doc/RouteBill.h"
 #include "zemras/numtext.h"
 #include "zemras/route.h"
@@ -98,10 +99,10 @@ void ExportRouteCsv(const RouteDocument& document, const QString& path) {
 std::optional<QString> ReplacesRoute(const QString& out, const QString& route) {
     if (out == QLatin1String("-")) {
         if (!SameFile(STDOUT_FILENO, route)) return std::nullopt;
-        return QStringLiteral("стандартный вывод направлен в сам файл трассы «%1»: запись испортила бы трассу").arg(route);
+        return QStringLiteral("стандартный вывод направлен в сам файл трассы %1: запись испортила бы трассу").arg(Quoted(route));
     }
     if (!SameFile(out, route)) return std::nullopt;
-    return QStringLiteral("«%1» — это сам файл трассы «%2»: запись испортила бы трассу").arg(out, route);
+    return QStringLiteral("%1 — это сам файл трассы %2: запись испортила бы трассу").arg(Quoted(out), Quoted(route));
 }
 
 }  // namespace zemras::route

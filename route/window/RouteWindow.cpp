@@ -41,6 +41,7 @@
 #include <signal.h>
 
 #include "common/KeyFilter.h"
+#include "doc/QuotedText.h"
 #include "doc/RouteFile.h"
 #include "window/BillJob.h"
 #include "window/BlockText.h"
@@ -160,7 +161,7 @@ void KeepTitleWhole(QMessageBox& box) {
 
 QMessageBox::StandardButton AskSave(QWidget* parent, const QString& name) {
     QMessageBox box(QMessageBox::Warning, kProgramName,
-                    QStringLiteral("Трасса \"%1\" изменена.\nСохранить изменения?").arg(name),
+                    QStringLiteral("Трасса \"%1\" изменена.\nСохранить изменения?").arg(ShownText(name)),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
     box.setTextFormat(Qt::PlainText);
     box.button(QMessageBox::Save)->setText(QStringLiteral("Сохранить"));
@@ -847,7 +848,7 @@ bool RouteWindow::ExportTo(const QString& path, const QString& type) {
     Attempt(this, [&] {
         written = ExportWithProgress(this, sheet_->Document(), *BillFormatNamed(type), path);
     });
-    if (written) statusBar()->showMessage(QStringLiteral("Ведомость записана: %1").arg(path), 5000);
+    if (written) statusBar()->showMessage(QStringLiteral("Ведомость записана: %1").arg(ShownText(path)), 5000);
     return written;
 }
 
@@ -867,7 +868,7 @@ bool RouteWindow::ExportRouteCsvTo(const QString& path) {
     if (!MayExportTo(path)) return false;
     bool written = false;
     Attempt(this, [&] { written = ExportRouteCsvWithProgress(this, sheet_->Document(), path); });
-    if (written) statusBar()->showMessage(QStringLiteral("Трасса записана: %1").arg(path), 5000);
+    if (written) statusBar()->showMessage(QStringLiteral("Трасса записана: %1").arg(ShownText(path)), 5000);
     return written;
 }
 
@@ -987,8 +988,8 @@ bool RouteWindow::OfferRecovery() {
     QMessageBox box(QMessageBox::Question, kProgramName, QStringLiteral("Восстановить несохраненную трассу?"),
                     QMessageBox::Yes | QMessageBox::No, this);
     box.setTextFormat(Qt::PlainText);
-    box.setInformativeText(QStringLiteral("«%1», изменена %2")
-                               .arg(originalName.isEmpty() ? kUntitled : originalName,
+    box.setInformativeText(QStringLiteral("%1, изменена %2")
+                               .arg(Quoted(originalName.isEmpty() ? kUntitled : originalName),
                                     QLocale().toString(copy.lastModified(), QLocale::ShortFormat)));
     box.button(QMessageBox::Yes)->setText(QStringLiteral("Восстановить"));
     box.button(QMessageBox::No)->setText(QStringLiteral("Не восстанавливать"));

@@ -176,13 +176,15 @@ class CsvBill(BillTest):
     def test_every_windows_1251_letter_read_as_the_code_page_has_it(self):
         # A word cell holding every character of 0x80-0xFF: the error names
         # it exactly, so the message shows how each byte was read.
+        # A message quotes at most 40 characters: the bytes go in a few cells.
         high = bytes(b for b in range(0x80, 0x100) if b != 0x98)
         route = os.path.join(self.dir, "letters.csv")
-        with open(route, "wb") as f:
-            f.write("ПК;Глубина;Трубы\r\nПК0;2;".encode("cp1251") + high + "\r\nПК1;2;\r\n".encode("cp1251"))
-        status, _, stderr = run(["--export-filename=-", *DEFAULTS, route])
-        self.assertEqual(status, 1)
-        self.assertIn("'" + high.decode("cp1251") + "': ожидается «пластик» или «сталь»", stderr)
+        for start in range(0, len(high), 40):
+            with open(route, "wb") as f:
+                f.write("ПК;Глубина;Трубы\r\nПК0;2;".encode("cp1251") + high[start:start + 40] + "\r\nПК1;2;\r\n".encode("cp1251"))
+            status, _, stderr = run(["--export-filename=-", *DEFAULTS, route])
+            self.assertEqual(status, 1)
+            self.assertIn("«" + high[start:start + 40].decode("cp1251") + "» — ожидается «пластик» или «сталь»", stderr)
 
 
 class XlsxBill(BillTest):
@@ -306,16 +308,16 @@ class PdfBill(BillTest):
 
 # A bad route: its message, and nothing written, whatever the type.
 BAD_ROUTES = [
-    ("bad_depth.csv", DEFAULTS, "bad_depth.csv: строка 3, столбец 2 (Глубина): '1.5x' is not a valid floating point value."),
+    ("bad_depth.csv", DEFAULTS, "bad_depth.csv: строка 3, столбец 2 (Глубина): «1.5x» — не число."),
     ("unknown_column.csv", DEFAULTS, "unknown_column.csv: строка 1: неизвестные столбцы: «Ширина» (столбец 3);"),
     ("no_depth.csv", DEFAULTS, "no_depth.csv: строка 1: нет столбца «Глубина»."),
     ("repeated_column.csv", DEFAULTS, "repeated_column.csv: строка 1, столбец 3: столбец «ПК» повторяется: он уже есть в столбце 1."),
-    ("bad_chainage.csv", DEFAULTS, "bad_chainage.csv: строка 4, столбец 1 (ПК): 'ПК1+100' не пикет: метров после «+» должно быть меньше 100."),
+    ("bad_chainage.csv", DEFAULTS, "bad_chainage.csv: строка 4, столбец 1 (ПК): «ПК1+100» — не пикет: метров после «+» должно быть меньше 100."),
     ("decreasing.csv", DEFAULTS, "decreasing.csv: участок 2: пикет ПК1+50 в строке 4 не дальше предыдущего пикета ПК2+00 в строке 3: пикеты должны возрастать."),
     ("open_quote.csv", DEFAULTS, "open_quote.csv: строка 3, столбец 2: кавычка открыта и не закрыта до конца файла."),
     ("text_after_quote.csv", DEFAULTS, "text_after_quote.csv: строка 2, столбец 2: после закрывающей кавычки идет текст, а не разделитель."),
-    ("overflow.csv", DEFAULTS, "overflow.csv: участок 1 (начинается в строке 2): Floating point overflow."),
-    ("bad_pipe.csv", DEFAULTS, "bad_pipe.csv: строка 3, столбец 3 (Трубы): 'медь': ожидается «пластик» или «сталь»."),
+    ("overflow.csv", DEFAULTS, "overflow.csv: участок 1 (начинается в строке 2): переполнение при расчете: числа участка слишком велики."),
+    ("bad_pipe.csv", DEFAULTS, "bad_pipe.csv: строка 3, столбец 3 (Трубы): «медь» — ожидается «пластик» или «сталь»."),
     ("beyond_header.csv", DEFAULTS, "beyond_header.csv: строка 2, столбец 3: значение за последним столбцом заголовка."),
     ("one_picket.csv", DEFAULTS, "one_picket.csv: в маршруте меньше двух пикетов: нет ни одного участка."),
     ("empty.csv", DEFAULTS, "empty.csv: строка 1: файл пуст: нет строки заголовка со столбцами «ПК» и «Глубина»."),
@@ -323,7 +325,7 @@ BAD_ROUTES = [
     ("broken.zroute", DEFAULTS, "broken.zroute: строка 5, столбец 4: объект не закрыт скобкой «}»."),
     ("short_row.zroute", DEFAULTS, "short_row.zroute: строка 7, «rows», элемент 2: ячеек 3, а столбцов 2."),
     ("bad_default.zroute", ["--bottom-width=1", "--diameter=200", "--sand=0,1", "--pipe=steel"],
-     "bad_default.zroute: значение по умолчанию «Откос»: '0.5.1' is not a valid floating point value."),
+     "bad_default.zroute: значение по умолчанию «Откос»: «0.5.1» — не число."),
     ("missing.csv", DEFAULTS, "missing.csv: не удалось открыть файл"),
 ]
 
@@ -336,19 +338,19 @@ class BadRoutes(BillTest):
                     target = os.path.join(self.dir, out)
                     with open(target, "wb") as f:
                         f.write(b"the bill written before")
-                    status, stdout, stderr = run(["--export-filename=" + target, *options, os.path.join(BAD, name)])
+                    status, stdout, stderr = run(["--export-filename=" + target, *options, name], cwd=BAD)
                     self.assertEqual(status, 1)
                     self.assertEqual(stdout, b"")
                     self.assertIn(message, stderr)
-                    self.assertTrue(stderr.startswith("zemras-route: " + os.path.join(BAD, name)), stderr)
+                    self.assertTrue(stderr.startswith("zemras-route: " + name), stderr)
                     with open(target, "rb") as f:
                         self.assertEqual(f.read(), b"the bill written before", "the old file stays")
                     os.remove(target)
-                    status, _, _ = run(["--export-filename=" + target, *options, os.path.join(BAD, name)])
+                    status, _, _ = run(["--export-filename=" + target, *options, name], cwd=BAD)
                     self.assertEqual(status, 1)
                     self.assertEqual(os.listdir(self.dir), [], "no file, no leftover")
             with self.subTest(route=name, out="-"):
-                status, stdout, stderr = run(["--export-filename=-", *options, os.path.join(BAD, name)])
+                status, stdout, stderr = run(["--export-filename=-", *options, name], cwd=BAD)
                 self.assertEqual((status, stdout), (1, b""))
                 self.assertIn(message, stderr)
 
@@ -360,8 +362,9 @@ class BadRoutes(BillTest):
                       "ни в строке, ни по умолчанию.", stderr)
 
     def test_an_unwritable_output_is_a_data_error(self):
-        target = os.path.join(self.dir, "no-such-folder", "bill.csv")
-        status, _, stderr = run(["--export-filename=" + target, *DEFAULTS, os.path.join(FIXTURES, "semicolon.csv")])
+        target = os.path.join("no-such-folder", "bill.csv")
+        status, _, stderr = run(["--export-filename=" + target, *DEFAULTS, os.path.join(FIXTURES, "semicolon.csv")],
+                                cwd=self.dir)
         self.assertEqual(status, 1)
         self.assertIn(target + ": не удалось записать файл: нет такого файла или папки.", stderr)
 
@@ -375,8 +378,8 @@ USAGE_ERRORS = [
     (["--export-filename=bill.txt", "a.csv"], "вид ведомости не ясен из имени «bill.txt»"),
     (["--export-filename=-", "--export-type=pdf", "a.csv"], "на стандартный вывод («-») пишется только CSV"),
     ([OUT, "--pipe=wood", "a.csv"], "--pipe: «wood» — ожидается plastic или steel"),
-    ([OUT, "--slope=0,5,", "a.csv"], "--slope: '0,5,' is not a valid floating point value"),
-    ([OUT, "--diameter=1e400", "a.csv"], "--diameter: Floating point overflow"),
+    ([OUT, "--slope=0,5,", "a.csv"], "--slope: «0,5,» — не число"),
+    ([OUT, "--diameter=1e400", "a.csv"], "--diameter: «1e400» — слишком большое число"),
     ([OUT, "a.csv", "b.csv"], "нужен один файл трассы, а дано 2"),
     ([OUT], "не указан файл трассы"),
     (["--export-type=csv", "a.csv"], "--export-type задан без --export-filename"),

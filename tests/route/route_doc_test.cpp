@@ -567,7 +567,7 @@ TEST(RouteBill, ErrorsNameTheirPlace) {
         {"SamePicket", 1, RouteColumn::Chainage, "0", 1,
          "route.csv: участок 1: пикет ПК0+00 в строке 3 не дальше предыдущего пикета ПК0+00 в строке 2: "
          "пикеты должны возрастать."},
-        {"Overflow", 1, RouteColumn::BottomWidth, "1e307", 2, "route.csv: участок 2 (начинается в строке 3): Floating point overflow."},
+        {"Overflow", 1, RouteColumn::BottomWidth, "1e307", 2, "route.csv: участок 2 (начинается в строке 3): переполнение при расчете: числа участка слишком велики."},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);

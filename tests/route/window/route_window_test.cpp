@@ -133,7 +133,7 @@ TEST_F(RouteWindowTyped, ABadCellKeepsItsTextAndTheSectionsOnItShowNoFigures) {
     const QStringList bill = Texts(Bill());
     const QStringList totals = Texts(Totals());
     TypeCell(2, 1, "2.1.1");
-    const QString message = QStringLiteral("'2.1.1' is not a valid floating point value.");
+    const QString message = QStringLiteral("«2.1.1» — не число.");
     EXPECT_EQ(Pickets()->model()->index(2, 1).data().toString(), "2.1.1");
     EXPECT_EQ(TipOf(Pickets(), 2, 1), message);
     // The cell is painted red.
@@ -173,10 +173,10 @@ TEST_F(RouteWindowTyped, BadTextsOfEveryKindGiveTheExportsMessage) {
         const char* message;
     } cases[] = {
         {1, 0, "ПК-1", nullptr},
-        {1, 2, "0,8x", "'0,8x' is not a valid floating point value."},
-        {1, 6, "медь", "'медь': ожидается «пластик» или «сталь»."},
-        {1, 7, "может", "'может': ожидается «да» или «нет»."},
-        {1, 1, "", "'' is not a valid floating point value."},
+        {1, 2, "0,8x", "«0,8x» — не число."},
+        {1, 6, "медь", "«медь» — ожидается «пластик» или «сталь»."},
+        {1, 7, "может", "«может» — ожидается «да» или «нет»."},
+        {1, 1, "", "«» — не число."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -202,11 +202,11 @@ TEST_F(RouteWindowTest, AMissingDefaultIsNamedAndNoSumIsShown) {
     EXPECT_EQ(window_->statusBar()->currentMessage(), TipOf(Bill(), 0, 0));
     TypeInto(Control("BottomWidthEdit"), "0,8a.5");  // the key filter drops the letter
     EXPECT_EQ(Control<QLineEdit>("BottomWidthEdit")->text(), "0,8.5");
-    EXPECT_EQ(Control("BottomWidthEdit")->toolTip(), "'0,8.5' is not a valid floating point value.");
-    EXPECT_EQ(window_->statusBar()->currentMessage(), "'0,8.5' is not a valid floating point value.");
+    EXPECT_EQ(Control("BottomWidthEdit")->toolTip(), "«0,8.5» — не число.");
+    EXPECT_EQ(window_->statusBar()->currentMessage(), "«0,8.5» — не число.");
     Pickets()->setFocus();
     Control("BottomWidthEdit")->setFocus();  // coming back to it, the status bar tells again
-    EXPECT_EQ(window_->statusBar()->currentMessage(), "'0,8.5' is not a valid floating point value.");
+    EXPECT_EQ(window_->statusBar()->currentMessage(), "«0,8.5» — не число.");
 }
 
 TEST_F(RouteWindowTest, APastedBlockLandsAtTheCurrentCellAndGrowsTheTable) {
@@ -538,7 +538,7 @@ TEST_F(RouteWindowTyped, AnExportWithAFailingSectionNamesItAndWritesNothing) {
     EXPECT_FALSE(window_->ExportTo(Path("bill.csv"), "csv"));
     EXPECT_TRUE(seen->shown);
     EXPECT_EQ(seen->icon, QMessageBox::Critical);
-    EXPECT_TRUE(seen->text.contains("'2,4,' is not a valid floating point value.")) << seen->text.toStdString();
+    EXPECT_TRUE(seen->text.contains("«2,4,» — не число.")) << seen->text.toStdString();
     EXPECT_TRUE(seen->text.contains("пикет 4")) << seen->text.toStdString();
     EXPECT_FALSE(QFile::exists(Path("bill.csv")));
 }
