@@ -747,7 +747,7 @@ void RouteWindow::LoadFinished(RouteSheet::LoadEnd end, const QString& message, 
     AllowEdits(true);
     if (end == RouteSheet::LoadEnd::Failed) ShowFileError(this, message);
     if (end == RouteSheet::LoadEnd::Cancelled)
-        statusBar()->showMessage(QStringLiteral("Открытие отменено: %1").arg(QFileInfo(path).fileName()), 5000);
+        statusBar()->showMessage(QStringLiteral("Открытие отменено: %1").arg(ShownText(QFileInfo(path).fileName())), 5000);
     if (!lastLoadBound_) ApplyDefaults(givenDefaults);
 }
 
