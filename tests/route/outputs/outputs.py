@@ -7,7 +7,7 @@ that a change of how the program is built cannot change what it writes.
 
 with ZEMRAS_ROUTE=<program>. Kept per route and type: the CSV bill byte
 for byte; the workbook as its cells, their number formats, bold and the
-sheet's layout (openpyxl); the PDF as its text (pdftotext) and its page
+sheet's layout (openpyxl); the PDF as its text in drawing order (pdftotext -raw) and its page
 count. The date printed in the PDF and the workbook is today's, so it is
 kept as <DATE>.
 """
@@ -74,7 +74,7 @@ def workbook_text(path):
 
 
 def pdf_text(path):
-    text = subprocess.run(["pdftotext", "-layout", path, "-"], capture_output=True, check=True).stdout
+    text = subprocess.run(["pdftotext", "-raw", path, "-"], capture_output=True, check=True).stdout
     info = subprocess.run(["pdfinfo", path], capture_output=True, check=True, text=True).stdout
     pages = next(line.split()[-1] for line in info.splitlines() if line.startswith("Pages:"))
     return f"pages: {pages}\n" + undated(text.decode("utf-8"))
