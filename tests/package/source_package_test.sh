@@ -174,8 +174,7 @@ if [ -d "$chroots" ] && older_than_max_age "$chroots/made"; then
 fi
 make_base() {
   debootstrap --variant=buildd "$suite" "$1/base" "$mirror"
-  # The builder's and the tester's accounts are made in each run.
-  in_chroot "$1/base" apt-get clean
+  in_chroot "$1/base" apt-get clean  # the downloaded packages are not kept
 }
 # $1 the chroots' folder, $2 the layer's name, then the commands that fill it.
 make_layer() {
@@ -198,7 +197,7 @@ cross_build_depends() {
   in_chroot "$1" dpkg --add-architecture "$cross_arch"
   apt_in "$1" update
   apt_in "$1" install "crossbuild-essential-$cross_arch"
-  apt_in "$1" build-dep -a "$cross_arch" "$2"
+  apt_in "$1" build-dep --host-architecture "$cross_arch" "$2"
 }
 make_chroots() {
   local new="$cache/new-chroots"
