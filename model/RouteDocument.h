@@ -1,0 +1,86 @@
+// The route document: what the user typed, nothing computed.
+//
+// A route is its defaults and its rows, one row per picket in order along
+// the route. Every cell is kept as text exactly as typed (UTF-8), a bad one
+// too, so that nothing the user wrote is lost; an empty (or blank)
+// parameter cell means the route default. Reading a file (RouteCsv.h,
+// RouteFile.h) fills a document; RouteBill.h computes the bill from one;
+// RouteFile.h writes it as a .zroute file. The document is a plain value: a
+// front end keeps one, edits rows and defaults in place and recomputes the
+// sections it touched.
+//
+// The model is standard C++ without Qt, so that every front end (the Qt
+// program, a page in the browser) reads, checks and computes a route by
+// the same rules.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zemras::route {
+
+// The columns of a route, in the order the program writes them.
+enum class RouteColumn : int {
+    Chainage,     // "ПК": "ПК12+35,5" or metres "1235,5"
+    Depth,        // "Глубина": trench depth at the picket, m
+    BottomWidth,  // "Ширина по дну", m
+    Slope,        // "Откос", slope ratio
+    Diameter,     // "Диаметр", pipe outer diameter, mm
+    Sand,         // "Песок", sand bedding height, m
+    Pipe,         // "Трубы": "пластик" or "сталь"
+    Wells,        // "Колодцы": "да" or "нет"
+};
+inline constexpr int kRouteColumnCount = 8;
+
+// The columns a section takes from its starting row, or else from the
+// route's defaults.
+inline constexpr std::array<RouteColumn, 6> kParameterColumns = {
+    RouteColumn::BottomWidth, RouteColumn::Slope, RouteColumn::Diameter,
+    RouteColumn::Sand,        RouteColumn::Pipe,  RouteColumn::Wells,
+};
+
+inline constexpr int Index(RouteColumn column) { return static_cast<int>(column); }
+
+// The name a file's header gives the column: "ПК", "Глубина", ...
+const std::string& RouteColumnName(RouteColumn column);
+// The column a header cell names, compared case-insensitively after
+// trimming blanks; none for any other text.
+std::optional<RouteColumn> RouteColumnNamed(std::string_view header);
+
+// The words of the two word columns, as the program writes them. Cells are
+// matched case-insensitively after trimming blanks.
+inline constexpr const char* kPlasticWord = "пластик";
+inline constexpr const char* kSteelWord = "сталь";
+inline constexpr const char* kYesWord = "да";
+inline constexpr const char* kNoWord = "нет";
+
+using RouteCells = std::array<std::string, kRouteColumnCount>;
+
+struct RouteRow {
+    RouteCells cells;  // indexed by Index(RouteColumn)
+    // The row's line in the file it was read from: in a CSV the header is
+    // line 1, in a .zroute it is the line the row's array opens on; 0 for a
+    // row made in the window. Messages name it.
+    int line = 0;
+};
+
+struct RouteDocument {
+    // The path the route was read from: titles and messages show it.
+    std::string fileName;
+    // Only the parameter columns are used; the chainage and depth entries
+    // stay empty. Texts exactly as typed, empty when not given.
+    RouteCells defaults;
+    std::vector<RouteRow> rows;
+    // Each column's 1-based position in the file it was read from, 0 when
+    // the file had none: messages name the column where the user sees it.
+    std::array<int, kRouteColumnCount> fileColumn{};
+};
+
+// A cell counts as empty when it holds nothing but blanks (Unicode white
+// space).
+bool IsEmptyCell(std::string_view text);
+
+}  // namespace zemras::route
