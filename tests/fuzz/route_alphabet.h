@@ -9,12 +9,12 @@
 // of the first cell), digits and separators that make a number.
 #pragma once
 
-#include <QString>
-
 #include <cstdint>
+#include <string>
 #include <string_view>
 
-#include "doc/RouteDocument.h"
+#include "model/RouteDocument.h"
+#include "model/Text.h"
 
 namespace zemras::route::alphabet {
 
@@ -27,22 +27,22 @@ inline constexpr unsigned kPieceCount = sizeof kPieces / sizeof kPieces[0];
 // NextByte: a callable giving the next byte of the stream (0 once it is
 // used up).
 template <typename NextByte>
-void AppendPiece(QString& text, NextByte& next) {
+void AppendPiece(std::string& text, NextByte& next) {
     const unsigned choice = next();
     if (choice < 8 * kPieceCount) {  // three in four
         const std::u32string_view piece = kPieces[choice % kPieceCount];
-        text += QString::fromUcs4(piece.data(), static_cast<qsizetype>(piece.size()));
+        for (char32_t c : piece) AppendUtf8(text, c);
         return;
     }
     // Any scalar value: the surrogates' range left out.
     char32_t value = ((static_cast<char32_t>(next()) << 16) | (static_cast<char32_t>(next()) << 8) | next()) % 0x10F800;
     if (value >= 0xD800) value += 0x800;
-    text += QString::fromUcs4(&value, 1);
+    AppendUtf8(text, value);
 }
 
 template <typename NextByte>
-QString Text(NextByte& next) {
-    QString text;
+std::string Text(NextByte& next) {
+    std::string text;
     for (unsigned pieces = next() % 5; pieces > 0; --pieces) AppendPiece(text, next);
     return text;
 }
@@ -50,16 +50,16 @@ QString Text(NextByte& next) {
 template <typename NextByte>
 RouteDocument Document(NextByte& next) {
     RouteDocument document;
-    document.fileName = QStringLiteral("route");
+    document.fileName = "route";
     for (RouteColumn column : kParameterColumns) {
         if (next() % 2) document.defaults[static_cast<std::size_t>(Index(column))] = Text(next);
     }
     for (unsigned rows = next() % 6; rows > 0; --rows) {
         RouteRow row;
-        for (QString& cell : row.cells) cell = Text(next);
+        for (std::string& cell : row.cells) cell = Text(next);
         document.rows.push_back(row);
     }
-    if (!document.rows.empty() && next() % 4 == 0) document.rows.front().cells.front().prepend(QChar(0xFEFF));
+    if (!document.rows.empty() && next() % 4 == 0) document.rows.front().cells.front().insert(0, "\uFEFF");
     return document;
 }
 

@@ -4,17 +4,17 @@
 // computed or refused with RouteError.
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
-#include "doc/RouteBill.h"
-#include "doc/RouteCsv.h"
+#include "model/RouteBill.h"
+#include "model/RouteCsv.h"
 #include "route_round_trip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace zemras::route;
     RouteDocument document;
     try {
-        document = ParseRouteCsv(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)),
-                                 QStringLiteral("route.csv"));
+        document = ParseRouteCsv(std::string_view(reinterpret_cast<const char*>(data), size), "route.csv");
     } catch (const RouteError&) {
         return 0;
     }

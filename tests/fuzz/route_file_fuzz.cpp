@@ -4,17 +4,17 @@
 // or refused with RouteError.
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
-#include "doc/RouteBill.h"
-#include "doc/RouteFile.h"
+#include "model/RouteBill.h"
+#include "model/RouteFile.h"
 #include "route_round_trip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace zemras::route;
     RouteDocument document;
     try {
-        document = ParseRouteFile(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)),
-                                  QStringLiteral("route.zroute"));
+        document = ParseRouteFile(std::string_view(reinterpret_cast<const char*>(data), size), "route.zroute");
     } catch (const RouteError&) {
         return 0;
     }

@@ -4,21 +4,19 @@
 // back, it has the same rows. A difference aborts, naming the trip.
 #pragma once
 
-#include <QByteArray>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "doc/RouteCsv.h"
-#include "doc/RouteDocument.h"
-#include "doc/RouteError.h"
-#include "doc/RouteFile.h"
+#include "model/RouteCsv.h"
+#include "model/RouteDocument.h"
+#include "model/RouteError.h"
+#include "model/RouteFile.h"
 
 namespace zemras::route::fuzz {
 
-[[noreturn]] inline void Fail(const char* what, const QString& detail = {}) {
-    std::fprintf(stderr, "route round trip: %s %s\n", what, detail.toUtf8().constData());
+[[noreturn]] inline void Fail(const char* what, const std::string& detail = {}) {
+    std::fprintf(stderr, "route round trip: %s %s\n", what, detail.c_str());
     std::abort();
 }
 
@@ -32,13 +30,12 @@ inline bool SameRows(const RouteDocument& a, const RouteDocument& b) {
 
 inline void CheckRoundTrips(const RouteDocument& document) {
     try {
-        const RouteDocument fromFile = ParseRouteFile(RouteFileBytes(document), QStringLiteral("again.zroute"));
+        const RouteDocument fromFile = ParseRouteFile(RouteFileBytes(document), "again.zroute");
         if (!SameRows(fromFile, document) || fromFile.defaults != document.defaults) {
             Fail("the .zroute file read back differs");
         }
         const std::string csv = RouteCsvText(document);
-        const RouteDocument fromCsv =
-            ParseRouteCsv(QByteArray(csv.data(), static_cast<qsizetype>(csv.size())), QStringLiteral("again.csv"));
+        const RouteDocument fromCsv = ParseRouteCsv(csv, "again.csv");
         if (!SameRows(fromCsv, document)) Fail("the route's CSV read back differs");
     } catch (const RouteError& error) {
         Fail("a file this program wrote does not read:", error.text());

@@ -1,45 +1,50 @@
-// The route document: CSV as spreadsheets write it, the .zroute file, and
-// the bill computed section by section as an editor keeps it.
+// The route model: CSV as spreadsheets write it, the .zroute file, and the
+// bill computed section by section as an editor keeps it.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-#include <QRegularExpression>
-#include <QTemporaryDir>
-
 #include <clocale>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "doc/Csv.h"
-#include "doc/RouteBill.h"
-#include "doc/RouteCsv.h"
-#include "doc/RouteDocument.h"
-#include "doc/RouteFile.h"
+#include "model/Csv.h"
+#include "model/RouteBill.h"
+#include "model/RouteCsv.h"
+#include "model/RouteDocument.h"
+#include "model/RouteFile.h"
 #include "route_alphabet.h"
 #include "zemras/numtext.h"
-
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace zemras::route {
 namespace {
 
+std::string Hex(std::string_view bytes) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    for (char c : bytes) {
+        hex += kDigits[static_cast<unsigned char>(c) >> 4];
+        hex += kDigits[static_cast<unsigned char>(c) & 15];
+    }
+    return hex;
+}
+
 // ---- CSV ------------------------------------------------------------------
 
 struct Record {
-    std::vector<QString> fields;
+    std::vector<std::string> fields;
     int line;
     friend bool operator==(const Record&, const Record&) = default;
 };
 
 void PrintTo(const Record& r, std::ostream* out) {
     *out << "line " << r.line << ":";
-    for (const QString& f : r.fields) *out << " [" << f.toStdString() << "]";
+    for (const std::string& f : r.fields) *out << " [" << f << "]";
 }
 
-std::vector<Record> ReadAll(const QString& text, QChar delimiter = u';') {
+std::vector<Record> ReadAll(const std::string& text, char delimiter = ';') {
     CsvReader reader(text, delimiter);
     std::vector<Record> records;
     CsvRecord record;
@@ -67,7 +72,7 @@ const CsvCase kCsvCases[] = {
 
 class CsvReading : public ::testing::TestWithParam<CsvCase> {};
 
-TEST_P(CsvReading, RecordsWithTheirLines) { EXPECT_EQ(ReadAll(QString::fromUtf8(GetParam().text)), GetParam().records); }
+TEST_P(CsvReading, RecordsWithTheirLines) { EXPECT_EQ(ReadAll(std::string(GetParam().text)), GetParam().records); }
 
 INSTANTIATE_TEST_SUITE_P(Csv, CsvReading, ::testing::ValuesIn(kCsvCases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -88,44 +93,44 @@ TEST(Csv, SyntaxErrorsNameLineAndColumn) {
     for (const Bad& b : kBad) {
         SCOPED_TRACE(b.text);
         try {
-            ReadAll(QString::fromUtf8(b.text));
+            ReadAll(std::string(b.text));
             ADD_FAILURE() << "read";
         } catch (const CsvSyntaxError& e) {
             EXPECT_EQ(e.line, b.line);
             EXPECT_EQ(e.column, b.column);
-            EXPECT_EQ(e.message, QString::fromUtf8(b.message));
+            EXPECT_EQ(e.message, std::string(b.message));
         }
     }
 }
 
 TEST(Csv, DelimiterFromTheHeaderLine) {
-    const std::pair<const char*, char16_t> kCases[] = {
-        {"ПК;Глубина", u';'},      {"ПК,Глубина", u','},     {"ПК\tГлубина", u'\t'},
-        {"\"a;b\",c", u','},       {"ПК", u';'},             {"a,b;c", u';'},
-        {"a\tb,c", u'\t'},         {"a,b\nc;d;e", u','},     {"\"x\ny;z\",a,b\nc", u','},
+    const std::pair<const char*, char> kCases[] = {
+        {"ПК;Глубина", ';'},      {"ПК,Глубина", ','},     {"ПК\tГлубина", '\t'},
+        {"\"a;b\",c", ','},       {"ПК", ';'},             {"a,b;c", ';'},
+        {"a\tb,c", '\t'},         {"a,b\nc;d;e", ','},     {"\"x\ny;z\",a,b\nc", ','},
     };
     for (const auto& [text, delimiter] : kCases) {
-        EXPECT_EQ(DetectCsvDelimiter(QString::fromUtf8(text)), QChar(delimiter)) << text;
+        EXPECT_EQ(DetectCsvDelimiter(text), delimiter) << text;
     }
 }
 
-bool NamesPicket(const CsvRecord& header) { return !header.fields.empty() && header.fields[0] == QStringLiteral("ПК"); }
+bool NamesPicket(const CsvRecord& header) { return !header.fields.empty() && header.fields[0] == std::string("ПК"); }
 
 TEST(Csv, TextIsInTheEncodingTheHeaderReadsIn) {
-    const std::pair<QByteArray, QString> kCases[] = {
-        {"\xEF\xBB\xBFПК;ё", QStringLiteral("ПК;ё")},
-        {"ПК;ё", QStringLiteral("ПК;ё")},
-        {"\xCF\xCA;\xB8;\xB9;\xA8", QStringLiteral("ПК;ё;№;Ё")},
+    const std::pair<std::string, std::string> kCases[] = {
+        {"\xEF\xBB\xBFПК;ё", std::string("ПК;ё")},
+        {"ПК;ё", std::string("ПК;ё")},
+        {"\xCF\xCA;\xB8;\xB9;\xA8", std::string("ПК;ё;№;Ё")},
         // A U+FEFF after the mark is the first cell's own.
-        {"\xEF\xBB\xBF\xEF\xBB\xBFПК", QStringLiteral("\uFEFFПК")},
-        {"\xEF\xBB\xBF", QString()},
+        {"\xEF\xBB\xBF\xEF\xBB\xBFПК", std::string("\uFEFFПК")},
+        {"\xEF\xBB\xBF", std::string()},
         // Blank lines before the header; the header read in Windows-1251.
-        {"\r\n;\r\n\xCF\xCA;\xC3\r\nx", QStringLiteral("\r\n;\r\nПК;Г\r\nx")},
+        {"\r\n;\r\n\xCF\xCA;\xC3\r\nx", std::string("\r\n;\r\nПК;Г\r\nx")},
         // A header that reads in neither, and is no UTF-8: Windows-1251.
-        {"\xC0;b\n\xFF", QStringLiteral("А;b\nя")},
+        {"\xC0;b\n\xFF", std::string("А;b\nя")},
     };
     for (const auto& [bytes, text] : kCases) {
-        EXPECT_EQ(DecodeSpreadsheetText(bytes, NamesPicket), text) << bytes.toHex().toStdString();
+        EXPECT_EQ(DecodeSpreadsheetText(bytes, NamesPicket), text) << Hex(bytes);
     }
     EXPECT_EQ(Windows1251Char(0x98), u'\uFFFD');
     EXPECT_EQ(Windows1251Char(0x41), u'A');
@@ -133,7 +138,7 @@ TEST(Csv, TextIsInTheEncodingTheHeaderReadsIn) {
 
 TEST(Csv, AByteThatIsNoTextIsNamedByLineAndColumn) {
     struct Bad {
-        QByteArray bytes;
+        std::string bytes;
         int line;
         int column;
         const char* message;
@@ -156,14 +161,14 @@ TEST(Csv, AByteThatIsNoTextIsNamedByLineAndColumn) {
         {"\xCF\xCA;x\n\xE0\x98", 2, 2, "байт 0x98 — не знак Windows-1251, а строка заголовка записана в ней"},
     };
     for (const Bad& b : kBad) {
-        SCOPED_TRACE(b.bytes.toHex().toStdString());
+        SCOPED_TRACE(Hex(b.bytes));
         try {
             DecodeSpreadsheetText(b.bytes, NamesPicket);
             ADD_FAILURE() << "read";
         } catch (const CsvSyntaxError& e) {
             EXPECT_EQ(e.line, b.line);
             EXPECT_EQ(e.column, b.column);
-            EXPECT_EQ(e.message, QString::fromUtf8(b.message));
+            EXPECT_EQ(e.message, std::string(b.message));
         }
     }
 }
@@ -177,7 +182,7 @@ TEST(Csv, FieldsWrittenAsTheyReadBack) {
         std::string out;
         AppendCsvField(out, text, ';');
         EXPECT_EQ(out, written);
-        EXPECT_EQ(ReadAll(QString::fromStdString(out)), (std::vector<Record>{{{QString::fromStdString(text)}, 1}}));
+        EXPECT_EQ(ReadAll(std::string(out)), (std::vector<Record>{{{std::string(text)}, 1}}));
     }
     std::string quoted;
     AppendCsvField(quoted, "", ';', true);
@@ -197,8 +202,8 @@ TEST(RouteCsv, ColumnsByNameInAnyOrderAndCellsAsTyped) {
     EXPECT_EQ(d.rows[0].cells[Index(RouteColumn::Pipe)], "сталь");
     EXPECT_EQ(d.rows[1].line, 5);
     EXPECT_EQ(d.rows[1].cells[Index(RouteColumn::Chainage)], "ПК1+00");
-    EXPECT_TRUE(d.rows[1].cells[Index(RouteColumn::BottomWidth)].isEmpty());
-    for (const QString& text : d.defaults) EXPECT_TRUE(text.isEmpty());
+    EXPECT_TRUE(d.rows[1].cells[Index(RouteColumn::BottomWidth)].empty());
+    for (const std::string& text : d.defaults) EXPECT_TRUE(text.empty());
 }
 
 TEST(RouteCsv, ColumnNames) {
@@ -226,11 +231,11 @@ TEST(RouteCsv, ACellLosesOneLeadingTextMark) {
 
 // The route's CSV as a spreadsheet opens it: the second line's first cell,
 // as written.
-std::string WrittenCell(const QString& cell) {
+std::string WrittenCell(const std::string& cell) {
     RouteDocument d;
     RouteRow row;
     row.cells[0] = cell;
-    row.cells[1] = QStringLiteral("1");
+    row.cells[1] = std::string("1");
     d.rows.push_back(row);
     const std::string text = RouteCsvText(d);
     const std::size_t start = text.find("\r\n") + 2;
@@ -265,7 +270,7 @@ TEST(RouteCsv, CellsASpreadsheetWouldTakeForFormulasAreWrittenAsText) {
         for (char separator : {',', '.'}) {
             zemras::SetDecimalSeparator(separator);
             for (const auto& [cell, written] : kCases) {
-                EXPECT_EQ(WrittenCell(QString::fromUtf8(cell)), written) << cell << " under " << locale << ", " << separator;
+                EXPECT_EQ(WrittenCell(std::string(cell)), written) << cell << " under " << locale << ", " << separator;
             }
         }
     }
@@ -282,10 +287,10 @@ TEST(RouteCsv, EveryRowReadsBackAsWritten) {
         {"\uFEFFПК1", "\r", "\U0001F600", "", "", "", "", "  '  "},
     };
     for (const RouteCells& cells : rows) d.rows.push_back({cells, 0});
-    d.rows[3].cells[3] = QString(QChar(0)) + "x";
+    d.rows[3].cells[3] = std::string(1, '\0') + "x";
     const std::string text = RouteCsvText(d);
     EXPECT_TRUE(text.starts_with("\xEF\xBB\xBFПК;Глубина;Ширина по дну;Откос;Диаметр;Песок;Трубы;Колодцы\r\n")) << text;
-    const RouteDocument read = ParseRouteCsv(QByteArray(text.data(), static_cast<qsizetype>(text.size())), "r.csv");
+    const RouteDocument read = ParseRouteCsv(text, "r.csv");
     ASSERT_EQ(read.rows.size(), d.rows.size());
     for (std::size_t r = 0; r < d.rows.size(); ++r) EXPECT_EQ(read.rows[r].cells, d.rows[r].cells) << r;
 }
@@ -309,7 +314,7 @@ RouteDocument Sample() {
 
 TEST(RouteFile, EveryTypedTextSurvivesTheFile) {
     const RouteDocument d = Sample();
-    const QByteArray bytes = RouteFileBytes(d);
+    const std::string bytes = RouteFileBytes(d);
     const RouteDocument read = ParseRouteFile(bytes, "again.zroute");
     EXPECT_EQ(read.fileName, "again.zroute");
     EXPECT_EQ(read.defaults, d.defaults);
@@ -321,7 +326,7 @@ TEST(RouteFile, EveryTypedTextSurvivesTheFile) {
     }
     EXPECT_EQ(read.fileColumn, (std::array<int, kRouteColumnCount>{1, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(RouteFileBytes(read), bytes);
-    EXPECT_TRUE(bytes.startsWith("{\n  \"format\": \"zemras-route\",\n  \"version\": 1,\n"));
+    EXPECT_TRUE(bytes.starts_with("{\n  \"format\": \"zemras-route\",\n  \"version\": 1,\n"));
 }
 
 TEST(RouteFile, ColumnsMayComeInAnyOrderAndSome) {
@@ -339,7 +344,7 @@ TEST(RouteFile, ColumnsMayComeInAnyOrderAndSome) {
 
 TEST(RouteFile, WhatIsWrongAndWhere) {
     const char* head = R"("format": "zemras-route", "version": 1, "columns": ["ПК", "Глубина"])";
-    const std::pair<QByteArray, const char*> kBad[] = {
+    const std::pair<std::string, const char*> kBad[] = {
         {"[1, 2]", "f.zroute: файл маршрута должен быть объектом JSON."},
         {"{\n  \"format\": \"zemras-route\",\n  \"rows\": [\n    [\"a\" \"b\"]\n  ]\n}",
          "f.zroute: строка 4, столбец 11: между значениями нет запятой."},
@@ -352,68 +357,45 @@ TEST(RouteFile, WhatIsWrongAndWhere) {
         {R"({"format": "zemras-route", "version": 2, "columns": ["ПК", "Глубина"], "rows": [], "print": {}})",
          "f.zroute: ключ «version»: файл записан более новой версией программы: версия файла 2, а эта программа читает "
          "версии до 1."},
-        {QByteArray("{") + head + R"(, "rows": [], "colour": 1})", "f.zroute: ключ «colour»: файл записан более новой версией программы."},
-        {QByteArray("{\n") + head + ",\n\"rows\": [],\n\"version\": 1}",
+        {std::string("{") + head + R"(, "rows": [], "colour": 1})", "f.zroute: ключ «colour»: файл записан более новой версией программы."},
+        {std::string("{\n") + head + ",\n\"rows\": [],\n\"version\": 1}",
          "f.zroute: строка 4: ключ «version» повторяется: он уже есть в строке 2."},
-        {QByteArray("{") + head + ",\n\"defaults\": {\"Откос\": \"1\",\n\"\\u041eткос\": \"2\"}, \"rows\": []}",
+        {std::string("{") + head + ",\n\"defaults\": {\"Откос\": \"1\",\n\"\\u041eткос\": \"2\"}, \"rows\": []}",
          "f.zroute: строка 3: ключ «Откос» повторяется: он уже есть в строке 2."},
-        {QByteArray("{") + head + ",\n\"rows\": [\n[\"ПК0\", \"\\ud83d\"]]}",
+        {std::string("{") + head + ",\n\"rows\": [\n[\"ПК0\", \"\\ud83d\"]]}",
          "f.zroute: строка 3, столбец 2, «rows», элемент 1: в тексте половина суррогатной пары: это не символ Unicode."},
-        {QByteArray("{") + head + R"(, "rows": [], "defaults": {"Трубы": "\udc00x"}})",
+        {std::string("{") + head + R"(, "rows": [], "defaults": {"Трубы": "\udc00x"}})",
          "f.zroute: «defaults», ключ «Трубы»: в тексте половина суррогатной пары: это не символ Unicode."},
-        {QByteArray("{") + head + R"(, "rows": [], "defaults": {"ПК": "1"}})",
+        {std::string("{") + head + R"(, "rows": [], "defaults": {"ПК": "1"}})",
          "f.zroute: «defaults», ключ «ПК»: не параметр участка: допустимы «Ширина по дну», «Откос», «Диаметр», «Песок», «Трубы», «Колодцы»."},
-        {QByteArray("{") + head + R"(, "rows": [], "defaults": {"Откос": 0.5}})", "f.zroute: «defaults», ключ «Откос»: ожидается строка."},
+        {std::string("{") + head + R"(, "rows": [], "defaults": {"Откос": 0.5}})", "f.zroute: «defaults», ключ «Откос»: ожидается строка."},
         {R"({"format": "zemras-route", "version": 1, "columns": ["ПК"], "rows": []})", "f.zroute: ключ «columns»: нет столбца «Глубина»."},
         {R"({"format": "zemras-route", "version": 1, "columns": ["ПК", "Глубина", "пк"], "rows": []})",
          "f.zroute: «columns», элемент 3: столбец «ПК» повторяется."},
-        {QByteArray("{") + head + "}", "f.zroute: ключ «rows»: ожидается массив строк маршрута."},
-        {QByteArray("{") + head + ",\n\"rows\": [\n[\"ПК0\", 2]]}", "f.zroute: строка 3, столбец 2, «rows», элемент 1: ячейка должна быть строкой."},
+        {std::string("{") + head + "}", "f.zroute: ключ «rows»: ожидается массив строк маршрута."},
+        {std::string("{") + head + ",\n\"rows\": [\n[\"ПК0\", 2]]}", "f.zroute: строка 3, столбец 2, «rows», элемент 1: ячейка должна быть строкой."},
     };
     for (const auto& [json, message] : kBad) {
-        SCOPED_TRACE(json.toStdString());
+        SCOPED_TRACE(json);
         try {
             ParseRouteFile(json, "f.zroute");
             ADD_FAILURE() << "read";
         } catch (const RouteError& e) {
-            EXPECT_EQ(e.text(), QString::fromUtf8(message));
+            EXPECT_EQ(e.text(), std::string(message));
         }
     }
 }
 
-TEST(RouteFile, WritingIsWholeOrNothing) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("route.zroute");
-    WriteRouteFile(Sample(), path);
-    EXPECT_EQ(ReadRoute(path).rows.size(), 3u);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"route.zroute"}) << "no temporary file left";
-
-    const QString nowhere = dir.filePath("no/such/folder/route.zroute");
-    try {
-        WriteRouteFile(Sample(), nowhere);
-        ADD_FAILURE() << "written";
-    } catch (const RouteError& e) {
-        EXPECT_EQ(e.file(), nowhere);
-        EXPECT_TRUE(e.message().startsWith("не удалось записать файл: ")) << e.text().toStdString();
-    }
-    EXPECT_FALSE(QFile::exists(nowhere));
-}
-
 TEST(RouteFile, CharactersBeyondTheBmpAndByteOrderMarksSurviveTheFile) {
     RouteDocument d = Sample();
-    d.rows[0].cells[Index(RouteColumn::Pipe)] = QStringLiteral("\U0001F600 сталь \U00010348");
-    d.rows[1].cells[Index(RouteColumn::Wells)] = QStringLiteral("\uFEFF");
-    d.rows[2].cells[Index(RouteColumn::Chainage)] = QStringLiteral("\uFEFFПК2\uFEFF");
-    d.defaults[Index(RouteColumn::Slope)] = QStringLiteral("\U0010FFFF\uFFFE\uFFFF");
-    QTemporaryDir dir;
-    const QString path = dir.filePath("route.zroute");
-    WriteRouteFile(d, path);
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
-    EXPECT_TRUE(bytes.contains("\"\xF0\x9F\x98\x80 сталь \xF0\x90\x8D\x88\"")) << "one character, in four bytes";
-    EXPECT_FALSE(bytes.contains('?'));
-    const RouteDocument read = ReadRoute(path);
+    d.rows[0].cells[Index(RouteColumn::Pipe)] = std::string("\U0001F600 сталь \U00010348");
+    d.rows[1].cells[Index(RouteColumn::Wells)] = std::string("\uFEFF");
+    d.rows[2].cells[Index(RouteColumn::Chainage)] = std::string("\uFEFFПК2\uFEFF");
+    d.defaults[Index(RouteColumn::Slope)] = std::string("\U0010FFFF\uFFFE\uFFFF");
+    const std::string bytes = RouteFileBytes(d);
+    EXPECT_NE(bytes.find("\"\xF0\x9F\x98\x80 сталь \xF0\x90\x8D\x88\""), std::string::npos) << "one character, in four bytes";
+    EXPECT_EQ(bytes.find('?'), std::string::npos);
+    const RouteDocument read = ParseRouteFile(bytes, "route.zroute");
     EXPECT_EQ(read.defaults, d.defaults);
     ASSERT_EQ(read.rows.size(), d.rows.size());
     for (std::size_t r = 0; r < d.rows.size(); ++r) EXPECT_EQ(read.rows[r].cells, d.rows[r].cells) << r;
@@ -426,27 +408,27 @@ TEST(RouteFile, AByteOrderMarkOpeningATextIsKept) {
         "\"defaults\": {\"Трубы\": \"\xEF\xBB\xBF\xEF\xBB\xBF\"},\n"
         "\"rows\": [[\"\xEF\xBB\xBFПК0\", \"\\n\xEF\xBB\xBF\"]]}",
         "b.zroute");
-    EXPECT_EQ(d.defaults[Index(RouteColumn::Pipe)], QStringLiteral("\uFEFF\uFEFF"));
+    EXPECT_EQ(d.defaults[Index(RouteColumn::Pipe)], std::string("\uFEFF\uFEFF"));
     ASSERT_EQ(d.rows.size(), 1u);
     EXPECT_EQ(d.rows[0].line, 3);
-    EXPECT_EQ(d.rows[0].cells[Index(RouteColumn::Chainage)], QStringLiteral("\uFEFFПК0"));
-    EXPECT_EQ(d.rows[0].cells[Index(RouteColumn::Depth)], QStringLiteral("\n\uFEFF"));
+    EXPECT_EQ(d.rows[0].cells[Index(RouteColumn::Chainage)], std::string("\uFEFFПК0"));
+    EXPECT_EQ(d.rows[0].cells[Index(RouteColumn::Depth)], std::string("\n\uFEFF"));
 }
 
 TEST(RouteFile, AFaultAfterAByteOrderMarkIsPlacedInTheFilesOwnText) {
     // The same fault, after U+FEFF and after another character: the same place.
-    const auto message = [](const QByteArray& character) {
-        const QByteArray json = "{\"rows\": [\"" + character + "a\", \"" + character + character + "\"\n  \"" +
+    const auto message = [](const std::string& character) {
+        const std::string json = "{\"rows\": [\"" + character + "a\", \"" + character + character + "\"\n  \"" +
                                 character + "\" 1]}";
         try {
             ParseRouteFile(json, "f.zroute");
         } catch (const RouteError& e) {
             return e.text();
         }
-        return QString();
+        return std::string();
     };
     EXPECT_EQ(message("\xEF\xBB\xBF"), message("\xD0\x96"));
-    EXPECT_TRUE(message("\xEF\xBB\xBF").startsWith("f.zroute: строка 2, столбец ")) << message("\xEF\xBB\xBF").toStdString();
+    EXPECT_TRUE(message("\xEF\xBB\xBF").starts_with("f.zroute: строка 2, столбец ")) << message("\xEF\xBB\xBF");
 }
 
 // The round trips of the route's files, over random documents: a route read
@@ -457,10 +439,10 @@ TEST(RouteFiles, EveryTextSurvivesEveryRoundTrip) {
     auto next = [&] { return static_cast<unsigned char>(random()); };
     for (int round = 0; round < 2000; ++round) {
         const RouteDocument d = alphabet::Document(next);
-        SCOPED_TRACE(RouteFileBytes(d).toStdString());
+        SCOPED_TRACE(RouteFileBytes(d));
 
         const std::string csv = RouteCsvText(d);
-        const RouteDocument fromCsv = ParseRouteCsv(QByteArray(csv.data(), static_cast<qsizetype>(csv.size())), "r.csv");
+        const RouteDocument fromCsv = ParseRouteCsv(csv, "r.csv");
         ASSERT_EQ(fromCsv.rows.size(), d.rows.size());
         for (std::size_t r = 0; r < d.rows.size(); ++r) ASSERT_EQ(fromCsv.rows[r].cells, d.rows[r].cells) << r;
 
@@ -572,19 +554,19 @@ TEST(RouteBill, ErrorsNameTheirPlace) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         RouteDocument d = Route(kRows);
-        d.rows[static_cast<std::size_t>(c.row)].cells[Index(c.column)] = QString::fromUtf8(c.text);
+        d.rows[static_cast<std::size_t>(c.row)].cells[Index(c.column)] = std::string(c.text);
         const RouteBill bill(d);
         try {
             bill.section(c.section - 1);
             ADD_FAILURE() << "computed";
         } catch (const RouteError& e) {
-            EXPECT_EQ(e.text(), QString::fromUtf8(c.message));
+            EXPECT_EQ(e.text(), std::string(c.message));
         }
         try {
             bill.forEach([](const BillRow&) {});
             ADD_FAILURE() << "computed";
         } catch (const RouteError& e) {
-            EXPECT_EQ(e.text(), QString::fromUtf8(c.message)) << "the first error of the bill";
+            EXPECT_EQ(e.text(), std::string(c.message)) << "the first error of the bill";
         }
     }
 }
@@ -625,14 +607,58 @@ TEST(RouteBill, RowsMadeInTheWindowAreNamedByTheirPicket) {
     }
 }
 
+// Each cell's check says what the bill says of the same text in a route,
+// and nothing where the bill reads it.
+TEST(RouteBill, ACellsCheckIsTheBillsReading) {
+    struct Case {
+        RouteColumn column;
+        const char* text;
+        const char* message;
+    };
+    const Case kCases[] = {
+        {RouteColumn::Chainage, "ПК0", ""},
+        {RouteColumn::Chainage, " ", "нет пикета"},
+        {RouteColumn::Chainage, "ПК0+100", nullptr},
+        {RouteColumn::Depth, "2,5", ""},
+        {RouteColumn::Depth, "", "«» — не число"},
+        {RouteColumn::Depth, "2м", "«2м» — не число"},
+        {RouteColumn::Slope, "", ""},
+        {RouteColumn::Slope, "1e400", "«1e400» — слишком большое число"},
+        {RouteColumn::Diameter, "0.5,1", "«0.5,1» — не число"},
+        {RouteColumn::Pipe, " СТАЛЬ ", ""},
+        {RouteColumn::Pipe, "медь", "«медь» — ожидается «пластик» или «сталь»"},
+        {RouteColumn::Wells, "Да", ""},
+        {RouteColumn::Wells, "нет!", "«нет!» — ожидается «да» или «нет»"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.text);
+        RouteDocument d = Route(kRows);
+        d.rows[0].cells[Index(c.column)] = c.text;
+        std::string billSays;
+        try {
+            RouteBill(d).section(0);
+        } catch (const RouteError& e) {
+            billSays = e.message();
+        }
+        EXPECT_EQ(CellMessage(c.column, c.text), billSays);
+        if (c.message) EXPECT_EQ(CellMessage(c.column, c.text), c.message);
+
+        d = Route(kRows);
+        d.defaults[Index(c.column)] = c.text;
+        const bool parameter = c.column != RouteColumn::Chainage && c.column != RouteColumn::Depth;
+        if (parameter) EXPECT_EQ(DefaultMessage(c.column, c.text), c.message ? c.message : "");
+    }
+    EXPECT_NE(CellMessage(RouteColumn::Chainage, "ПК0+100").find("«ПК0+100» — "), std::string::npos);
+}
+
 // The volume headings are the trench tab's result captions.
 TEST(RouteBill, VolumeHeadingsAreTheTrenchTabsCaptions) {
-    QFile form(QStringLiteral(ZEMRAS_TRENCH_FORM));
-    ASSERT_TRUE(form.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(form.readAll());
-    for (int k = 13; k < kBillColumnCount; ++k) {
-        EXPECT_TRUE(text.contains("<string>- " + BillColumnCaptions()[static_cast<std::size_t>(k)] + "</string>"))
-            << BillColumnCaptions()[static_cast<std::size_t>(k)].toStdString();
+    std::ifstream form(ZEMRAS_TRENCH_FORM, std::ios::binary);
+    ASSERT_TRUE(form) << ZEMRAS_TRENCH_FORM;
+    const std::string text{std::istreambuf_iterator<char>(form), std::istreambuf_iterator<char>()};
+    for (int k = kBillFirstVolume; k < kBillColumnCount; ++k) {
+        EXPECT_NE(text.find("<string>- " + BillColumnCaptions()[static_cast<std::size_t>(k)] + "</string>"), std::string::npos)
+            << BillColumnCaptions()[static_cast<std::size_t>(k)];
     }
 }
 

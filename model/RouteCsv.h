@@ -1,0 +1,39 @@
+// A route from a spreadsheet's CSV: a header row naming the columns (see
+// RouteDocument.h; "ПК" and "Глубина" required, the parameter columns
+// optional, in any order), then one row per picket. Blank rows (nothing but
+// delimiters and blanks) are skipped; a row may be shorter than the header,
+// and cells past the header must be empty. Unknown, repeated and missing
+// columns are errors naming them. A cell that begins with ' loses that one
+// ', a spreadsheet's mark of a text cell. Defaults stay empty: the caller
+// sets them.
+//
+// The file's encoding is the one its header reads in (Csv.h): UTF-8, with
+// or without a byte order mark, or Windows-1251. A byte that is no text in
+// it is an error naming its line and column.
+
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "RouteDocument.h"
+#include "RouteError.h"
+
+namespace zemras::route {
+
+inline constexpr char kRouteCsvDelimiter = ';';
+
+// fileName is for messages and the document only. Raises RouteError.
+RouteDocument ParseRouteCsv(std::string_view bytes, const std::string& fileName);
+
+// The route's rows as a spreadsheet's CSV: UTF-8 with a byte order mark,
+// ";" (the comma is the decimal separator), CRLF, the header of every
+// column, then each row's cells as typed. A cell a spreadsheet would take
+// for a formula, one that begins with =, +, -, @, a tab, a carriage return
+// or ' itself and is no number under either separator, is written after a
+// '; a row of blank cells has its first cell in quotes, so that it is no
+// blank line. ParseRouteCsv reads it back as the same rows; the defaults
+// stay behind.
+std::string RouteCsvText(const RouteDocument& document);
+
+}  // namespace zemras::route
