@@ -1,5 +1,5 @@
 # The two commands of the README. Each one does all the set-up it needs.
-.PHONY: run test deps build bench package clean
+.PHONY: run test deps build web bench package clean
 
 JOBS ?= $(shell nproc)
 
@@ -12,6 +12,11 @@ build: deps
 
 run: build
 	./build/dev/ui/zemras
+
+# The web page, one self-contained file: build/web/zemras.html.
+web: deps
+	cmake --preset web
+	cmake --build --preset web -j $(JOBS)
 
 test: deps
 	cmake --preset ci
@@ -38,6 +43,9 @@ test: deps
 	cmake --preset wasm
 	cmake --build --preset wasm -j $(JOBS)
 	ctest --preset wasm -j $(JOBS)
+	cmake --preset web
+	cmake --build --preset web -j $(JOBS)
+	/usr/bin/python3 -m unittest discover -s tests/web -t . -v
 	@# The source package built, installed and run in clean Debian chroots,
 	@# amd64 and arm64; it needs root, and exit status 77 means skipped.
 	JOBS=$(JOBS) bash tests/package/source_package_test.sh || [ $$? -eq 77 ]
