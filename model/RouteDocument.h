@@ -44,6 +44,14 @@ inline constexpr std::array<RouteColumn, 6> kParameterColumns = {
 
 inline constexpr int Index(RouteColumn column) { return static_cast<int>(column); }
 
+// The columns whose cells hold a number and nothing else: an editor lets
+// only the characters of a number into them. The chainage ("ПК12+35,5")
+// and the word columns take any text.
+constexpr bool IsNumberColumn(RouteColumn column) {
+    return column == RouteColumn::Depth || column == RouteColumn::BottomWidth || column == RouteColumn::Slope ||
+           column == RouteColumn::Diameter || column == RouteColumn::Sand;
+}
+
 // The name a file's header gives the column: "ПК", "Глубина", ...
 const std::string& RouteColumnName(RouteColumn column);
 // The column a header cell names, compared case-insensitively after

@@ -21,8 +21,9 @@
 #include <tuple>
 #include <vector>
 
-#include "doc/RouteBill.h"
-#include "doc/RouteFile.h"
+#include "model/RouteBill.h"
+#include "io/RouteIo.h"
+#include "model/RouteFile.h"
 #include "zemras/route.h"
 
 namespace {

@@ -22,7 +22,8 @@
 
 #include "common/DecimalSeparator.h"
 #include "common/Look.h"
-#include "doc/RouteFile.h"
+#include "io/RouteIo.h"
+#include "model/RouteFile.h"
 #include "window/EditCommands.h"
 #include "window/RouteSheet.h"
 #include "window/RouteWindow.h"
@@ -41,7 +42,7 @@ long PeakRssKiB() {
     return usage.ru_maxrss;
 }
 
-QString& Cell(zemras::route::RouteCells& cells, RouteColumn column) {
+std::string& Cell(zemras::route::RouteCells& cells, RouteColumn column) {
     return cells[static_cast<std::size_t>(zemras::route::Index(column))];
 }
 
@@ -49,20 +50,20 @@ QString& Cell(zemras::route::RouteCells& cells, RouteColumn column) {
 // defaults given, a steel stretch every hundred pickets.
 QString WriteRoute(const QTemporaryDir& dir, int sections) {
     RouteDocument document;
-    Cell(document.defaults, RouteColumn::BottomWidth) = QStringLiteral("0,8");
-    Cell(document.defaults, RouteColumn::Slope) = QStringLiteral("0,5");
-    Cell(document.defaults, RouteColumn::Diameter) = QStringLiteral("315");
-    Cell(document.defaults, RouteColumn::Sand) = QStringLiteral("0,1");
-    Cell(document.defaults, RouteColumn::Pipe) = QStringLiteral("пластик");
-    Cell(document.defaults, RouteColumn::Wells) = QStringLiteral("нет");
+    Cell(document.defaults, RouteColumn::BottomWidth) = "0,8";
+    Cell(document.defaults, RouteColumn::Slope) = "0,5";
+    Cell(document.defaults, RouteColumn::Diameter) = "315";
+    Cell(document.defaults, RouteColumn::Sand) = "0,1";
+    Cell(document.defaults, RouteColumn::Pipe) = "пластик";
+    Cell(document.defaults, RouteColumn::Wells) = "нет";
     document.rows.resize(static_cast<std::size_t>(sections) + 1);
     for (int i = 0; i <= sections; ++i) {
         RouteRow& row = document.rows[static_cast<std::size_t>(i)];
         const long metres = 25L * i;
         Cell(row.cells, RouteColumn::Chainage) =
-            QStringLiteral("ПК%1+%2").arg(metres / 100).arg(metres % 100, 2, 10, QLatin1Char('0'));
-        Cell(row.cells, RouteColumn::Depth) = QStringLiteral("%1,%2").arg(1 + (i % 3 == 0)).arg(5 + i % 5);
-        if (i % 100 == 50) Cell(row.cells, RouteColumn::Pipe) = QStringLiteral("сталь");
+            QStringLiteral("ПК%1+%2").arg(metres / 100).arg(metres % 100, 2, 10, QLatin1Char('0')).toStdString();
+        Cell(row.cells, RouteColumn::Depth) = QStringLiteral("%1,%2").arg(1 + (i % 3 == 0)).arg(5 + i % 5).toStdString();
+        if (i % 100 == 50) Cell(row.cells, RouteColumn::Pipe) = "сталь";
     }
     const QString path = dir.filePath(QStringLiteral("route-%1.zroute").arg(sections));
     zemras::route::WriteRouteFile(document, path);

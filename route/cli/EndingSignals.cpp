@@ -9,7 +9,7 @@
 
 #include <cstdlib>
 
-#include "doc/AtomicFile.h"
+#include "io/AtomicFile.h"
 
 namespace zemras::route {
 namespace {

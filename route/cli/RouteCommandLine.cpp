@@ -9,9 +9,10 @@
 #include <memory>
 
 #include "cli/EndingSignals.h"
-#include "doc/QuotedText.h"
-#include "doc/RouteError.h"
-#include "doc/RouteFile.h"
+#include "io/QtText.h"
+#include "model/RouteError.h"
+#include "io/RouteIo.h"
+#include "model/RouteFile.h"
 #include "zemras/errors.h"
 #include "zemras/route.h"
 
@@ -132,21 +133,21 @@ RouteCommand ParseRouteCommandLine(const QStringList& arguments) {
         try {
             zemras::ReadRouteNumber(text.toStdString());
         } catch (const zemras::Exception& e) {
-            return usage(QStringLiteral("--%1: %2").arg(option->names().first(), TextErrorMessage(e, text)));
+            return usage(QStringLiteral("--%1: %2").arg(option->names().first(), ToQString(TextErrorMessage(e, ToUtf8(text)))));
         }
-        command.defaults[static_cast<std::size_t>(Index(column))] = text;
+        command.defaults[static_cast<std::size_t>(Index(column))] = ToUtf8(text);
     }
     if (parser.isSet(o.pipe)) {
         const QString pipe = parser.value(o.pipe).trimmed().toLower();
         if (pipe == QLatin1String("plastic")) {
-            command.defaults[static_cast<std::size_t>(Index(RouteColumn::Pipe))] = QString::fromUtf8(kPlasticWord);
+            command.defaults[static_cast<std::size_t>(Index(RouteColumn::Pipe))] = kPlasticWord;
         } else if (pipe == QLatin1String("steel")) {
-            command.defaults[static_cast<std::size_t>(Index(RouteColumn::Pipe))] = QString::fromUtf8(kSteelWord);
+            command.defaults[static_cast<std::size_t>(Index(RouteColumn::Pipe))] = kSteelWord;
         } else {
             return usage(QStringLiteral("--pipe: %1 — ожидается plastic или steel").arg(Quoted(parser.value(o.pipe))));
         }
     }
-    if (parser.isSet(o.wells)) command.defaults[static_cast<std::size_t>(Index(RouteColumn::Wells))] = QString::fromUtf8(kYesWord);
+    if (parser.isSet(o.wells)) command.defaults[static_cast<std::size_t>(Index(RouteColumn::Wells))] = kYesWord;
 
     if (!parser.isSet(o.exportFilename)) {
         if (parser.isSet(o.exportType)) return usage(QStringLiteral("--export-type задан без --export-filename"));
@@ -208,13 +209,13 @@ int RunRouteExport(const RouteCommand& command) {
     try {
         RouteDocument document = ReadRoute(command.route);
         for (RouteColumn column : kParameterColumns) {
-            const QString& option = command.defaults[static_cast<std::size_t>(Index(column))];
-            if (!option.isEmpty()) document.defaults[static_cast<std::size_t>(Index(column))] = option;
+            const std::string& option = command.defaults[static_cast<std::size_t>(Index(column))];
+            if (!option.empty()) document.defaults[static_cast<std::size_t>(Index(column))] = option;
         }
         ExportBill(document, command.format, command.output);
         return kExitDone;
     } catch (const RouteError& e) {
-        PrintError(e.text());
+        PrintError(ToQString(e.text()));
         return kExitDataError;
     }
 }

@@ -17,7 +17,7 @@
 
 #include <optional>
 
-#include "doc/RouteDocument.h"
+#include "model/RouteDocument.h"
 #include "export/BillExport.h"
 
 namespace zemras::route {

@@ -53,8 +53,8 @@ RouteProfile RouteProfileOf(const RouteDocument& document) {
         const RouteCells& cells = document.rows[r].cells;
         try {
             ProfilePicket p;
-            p.at = zemras::ParseChainage(cells[Index(RouteColumn::Chainage)].toStdString());
-            p.depthM = zemras::ReadRouteNumber(cells[Index(RouteColumn::Depth)].toStdString());
+            p.at = zemras::ParseChainage(cells[Index(RouteColumn::Chainage)]);
+            p.depthM = zemras::ReadRouteNumber(cells[Index(RouteColumn::Depth)]);
             p.row = static_cast<int>(r);
             if (!profile.pickets.empty() && zemras::CompareChainages(profile.pickets.back().at, p.at) >= 0) continue;
             profile.pickets.push_back(p);

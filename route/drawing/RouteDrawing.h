@@ -13,8 +13,8 @@
 
 #include <vector>
 
-#include "doc/RouteBill.h"
-#include "doc/RouteDocument.h"
+#include "model/RouteBill.h"
+#include "model/RouteDocument.h"
 #include "zemras/route.h"
 
 class QPainter;

@@ -8,8 +8,8 @@
 
 #include <cerrno>
 
-#include "doc/QuotedText.h"
-#include "doc/RouteBill.h"
+#include "io/QtText.h"
+#include "model/RouteBill.h"
 #include "zemras/numtext.h"
 #include "zemras/route.h"
 
@@ -42,7 +42,7 @@ QString DefaultsLine(const RouteDocument& document) {
     // that is neither as typed (the bill stops at it anyway).
     QStringList parts;
     for (const Part& p : kParts) {
-        const QString text = document.defaults[static_cast<std::size_t>(Index(p.column))].trimmed();
+        const QString text = ToQString(document.defaults[static_cast<std::size_t>(Index(p.column))]).trimmed();
         QString shown = text;
         if (p.column == RouteColumn::Wells) {
             shown = text.isEmpty() ? QString::fromUtf8(kNoWord) : text.toLower();
@@ -71,7 +71,7 @@ void WriteBill(const RouteDocument& document, BillFormat format, AtomicFile& out
 void ExportBill(const RouteDocument& document, BillFormat format, const QString& path) {
     if (path == QLatin1String("-")) {
         if (format != BillFormat::Csv) {
-            throw RouteError(QStringLiteral("-"), {}, QStringLiteral("на стандартный вывод пишется только CSV"));
+            throw FileError(QStringLiteral("-"), QStringLiteral("на стандартный вывод пишется только CSV"));
         }
         const std::string text = BillCsvText(document);
         // A file behind standard output is on the disk before the program
@@ -80,8 +80,8 @@ void ExportBill(const RouteDocument& document, BillFormat format, const QString&
         const bool written = WriteAll(STDOUT_FILENO, text.data(), text.size()) &&
                              (fstat(STDOUT_FILENO, &output) != 0 || !S_ISREG(output.st_mode) || fsync(STDOUT_FILENO) == 0);
         if (!written) {
-            throw RouteError(QStringLiteral("-"), {},
-                             QStringLiteral("не удалось записать на стандартный вывод: %1").arg(FileErrorReason(errno)));
+            throw FileError(QStringLiteral("-"),
+                            QStringLiteral("не удалось записать на стандартный вывод: %1").arg(FileErrorReason(errno)));
         }
         return;
     }

@@ -25,9 +25,10 @@
 #include <optional>
 #include <string>
 
-#include "doc/AtomicFile.h"
-#include "doc/RouteDocument.h"
-#include "doc/RouteError.h"
+#include "io/AtomicFile.h"
+#include "model/BillCsv.h"
+#include "model/RouteDocument.h"
+#include "model/RouteError.h"
 
 class QPagedPaintDevice;
 
@@ -58,8 +59,6 @@ void WriteBillCsv(const RouteDocument& document, AtomicFile& out);
 void WriteBillXlsx(const RouteDocument& document, AtomicFile& out);
 void WriteBillPdf(const RouteDocument& document, AtomicFile& out);
 void WriteRouteCsv(const RouteDocument& document, AtomicFile& out);
-// The CSV bill whole, for standard output.
-std::string BillCsvText(const RouteDocument& document);
 // The PDF's pages on any paged device: a printer, a print preview.
 void DrawBillPages(const RouteDocument& document, QPagedPaintDevice& device);
 

@@ -15,9 +15,10 @@
 #include <cmath>
 #include <optional>
 
-#include "doc/RouteBill.h"
+#include "model/RouteBill.h"
 #include "drawing/RouteDrawing.h"
 #include "export/BillExport.h"
+#include "io/QtText.h"
 
 namespace zemras::route {
 namespace {
@@ -49,7 +50,7 @@ public:
         writer_.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
                                           QPageLayout::Millimeter));
         if (!painter_.begin(&writer_)) {
-            throw RouteError(document.fileName, {}, QStringLiteral("не удалось начать PDF"));
+            throw RouteError(document.fileName, {}, "не удалось начать PDF");
         }
         page_ = QRectF(QPointF(0, 0), writer_.pageLayout().paintRectPixels(writer_.logicalDpiX()).size());
         layOut();
@@ -80,7 +81,7 @@ private:
             double total = 0;
             for (std::size_t k = 0; k < kBillColumnCount; ++k) {
                 double width = boldMetrics.horizontalAdvance(measured_.longest[k]);
-                for (const QString& word : BillColumnCaptions()[k].split(u' ')) {
+                for (const QString& word : ToQString(BillColumnCaptions()[k]).split(u' ')) {
                     width = std::max(width, boldMetrics.horizontalAdvance(word));
                 }
                 widths_[k] = width + pad;
@@ -100,7 +101,7 @@ private:
         for (std::size_t k = 0; k < kBillColumnCount; ++k) {
             const QRectF box = QFontMetricsF(BillFont(size, true), &writer_)
                                    .boundingRect(QRectF(0, 0, widths_[k] - metrics.height() * 0.4, page_.height()),
-                                                 Qt::TextWordWrap | Qt::AlignHCenter, BillColumnCaptions()[k]);
+                                                 Qt::TextWordWrap | Qt::AlignHCenter, ToQString(BillColumnCaptions()[k]));
             headerHeight_ = std::max(headerHeight_, box.height() + metrics.height() * 0.6);
         }
         footerHeight_ = metrics.height() * 2;
@@ -134,7 +135,7 @@ private:
                               QStringLiteral("Ведомость объемов земляных работ"));
             painter_.setFont(plain);
             painter_.drawText(QRectF(0, titleLine, page_.width(), line), Qt::AlignLeft | Qt::AlignTop,
-                              QStringLiteral("Трасса: %1").arg(QFileInfo(document_.fileName).fileName()));
+                              QStringLiteral("Трасса: %1").arg(QFileInfo(ToQString(document_.fileName)).fileName()));
             painter_.drawText(QRectF(0, titleLine + line, page_.width(), line), Qt::AlignLeft | Qt::AlignTop,
                               QStringLiteral("Дата: %1").arg(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))));
             painter_.drawText(QRectF(0, titleLine + 2 * line, page_.width(), defaultsBox.height()),
@@ -152,7 +153,7 @@ private:
         for (std::size_t k = 0; k < kBillColumnCount; ++k) {
             const QRectF cell(x, top, widths_[k], headerHeight_);
             painter_.drawRect(cell);
-            painter_.drawText(cell.adjusted(inset, 0, -inset, 0), Qt::TextWordWrap | Qt::AlignCenter, BillColumnCaptions()[k]);
+            painter_.drawText(cell.adjusted(inset, 0, -inset, 0), Qt::TextWordWrap | Qt::AlignCenter, ToQString(BillColumnCaptions()[k]));
             x += widths_[k];
         }
         y_ = top + headerHeight_;

@@ -16,8 +16,9 @@
 #include <tuple>
 #include <utility>
 
-#include "doc/RouteBill.h"
+#include "model/RouteBill.h"
 #include "export/BillExport.h"
+#include "io/QtText.h"
 
 namespace zemras::route {
 namespace {
@@ -111,7 +112,7 @@ public:
     }
 
     [[noreturn]] void fail(const QString& message) const {
-        throw RouteError(out_.path(), {}, QStringLiteral("не удалось записать книгу: %1").arg(message));
+        throw FileError(out_.path(), QStringLiteral("не удалось записать книгу: %1").arg(message));
     }
 
 private:
@@ -169,7 +170,7 @@ void WriteBillXlsx(const RouteDocument& document, AtomicFile& out) {
     const ClassicNumbers numbers;
     Workbook book(out);
     lxw_worksheet* sheet = book.sheet();
-    const QString name = QFileInfo(document.fileName).fileName();
+    const QString name = QFileInfo(ToQString(document.fileName)).fileName();
     book.writeText(0, 0, QStringLiteral("Ведомость объемов земляных работ: %1").arg(name).toStdString(), book.title());
     book.writeText(1, 0, QStringLiteral("Значения по умолчанию: %1").arg(DefaultsLine(document)).toStdString(), nullptr);
 
@@ -177,7 +178,7 @@ void WriteBillXlsx(const RouteDocument& document, AtomicFile& out) {
     std::array<int, kBillColumnCount> widths{};
     book.check(worksheet_set_row(sheet, kHeaderRow, 48, nullptr));
     for (std::size_t k = 0; k < kBillColumnCount; ++k) {
-        const QString& caption = BillColumnCaptions()[k];
+        const QString caption = ToQString(BillColumnCaptions()[k]);
         widths[k] = LongestWord(caption);
         book.writeText(kHeaderRow, static_cast<lxw_col_t>(k), caption.toStdString(), book.heading());
     }

@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "doc/QuotedText.h"
+#include "io/QtText.h"
 
 namespace zemras::route::window {
 namespace {

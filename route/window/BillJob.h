@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "doc/RouteDocument.h"
+#include "model/RouteDocument.h"
 #include "export/BillExport.h"
 
 class QPrinter;

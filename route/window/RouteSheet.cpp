@@ -8,7 +8,9 @@
 #include <exception>
 #include <utility>
 
-#include "doc/RouteFile.h"
+#include "io/QtText.h"
+#include "io/RouteIo.h"
+#include "model/RouteFile.h"
 #include "drawing/RouteDrawing.h"
 #include "zemras/errors.h"
 
@@ -30,74 +32,26 @@ RouteColumn ColumnOf(RouteDefault which) {
     return RouteColumn::Pipe;
 }
 
-QString& Cell(RouteCells& cells, RouteColumn column) { return cells[static_cast<std::size_t>(Index(column))]; }
+std::string& Cell(RouteCells& cells, RouteColumn column) { return cells[static_cast<std::size_t>(Index(column))]; }
 
-// What the user reads for an error: the message with the error box's period.
-QString Shown(const RouteError& error) {
-    return QString::fromStdString(zemras::ErrorBoxText(error.message().toStdString()));
+// What the user reads for a message: with the error box's period.
+QString Shown(const std::string& message) {
+    return message.empty() ? QString() : ToQString(zemras::ErrorBoxText(message));
 }
 
 bool IsPicketColumn(int column) { return column == Index(RouteColumn::Chainage) || column == Index(RouteColumn::Depth); }
-
-// A text's own fault is found by the bill's own reading, so that the window
-// says exactly what the export would: a route of two pickets whose every
-// other text is good gets the text in its first row (or as its default),
-// and its one section is computed. A fault the bill names by section (a
-// picket after the next one, an overflow) is the section's, not the text's.
-const RouteDocument& Probe() {
-    static const RouteDocument probe = [] {
-        RouteDocument d;
-        Cell(d.defaults, RouteColumn::BottomWidth) = QStringLiteral("1");
-        Cell(d.defaults, RouteColumn::Slope) = QStringLiteral("0");
-        Cell(d.defaults, RouteColumn::Diameter) = QStringLiteral("100");
-        Cell(d.defaults, RouteColumn::Sand) = QStringLiteral("0");
-        Cell(d.defaults, RouteColumn::Pipe) = QString::fromUtf8(kPlasticWord);
-        Cell(d.defaults, RouteColumn::Wells) = QString::fromUtf8(kNoWord);
-        for (const char* at : {"0", "1"}) {
-            RouteRow row;
-            Cell(row.cells, RouteColumn::Chainage) = QString::fromLatin1(at);
-            Cell(row.cells, RouteColumn::Depth) = QStringLiteral("1");
-            d.rows.push_back(row);
-        }
-        return d;
-    }();
-    return probe;
-}
-
-QString ProbeMessage(const RouteDocument& probe) {
-    try {
-        RouteBill(probe).section(0);
-    } catch (const RouteError& error) {
-        if (error.place().section == 0) return Shown(error);
-    }
-    return {};
-}
-
-QString TextMessage(RouteColumn column, const QString& text) {
-    if (!IsPicketColumn(Index(column)) && IsEmptyCell(text)) return {};  // the default stands in
-    RouteDocument probe = Probe();
-    Cell(probe.rows[0].cells, column) = text;
-    return ProbeMessage(probe);
-}
-
-QString DefaultTextMessage(RouteColumn column, const QString& text) {
-    if (IsEmptyCell(text)) return {};
-    RouteDocument probe = Probe();
-    Cell(probe.defaults, column) = text;
-    return ProbeMessage(probe);
-}
 
 // A new route and a route read from a file show one of the two pipe
 // families and the wells option ticked or not: the window has no "not given"
 // for them.
 void GiveWordDefaults(RouteDocument& document) {
-    QString& pipe = Cell(document.defaults, RouteColumn::Pipe);
-    if (IsEmptyCell(pipe)) pipe = QString::fromUtf8(kPlasticWord);
-    QString& wells = Cell(document.defaults, RouteColumn::Wells);
-    if (IsEmptyCell(wells)) wells = QString::fromUtf8(kNoWord);
+    std::string& pipe = Cell(document.defaults, RouteColumn::Pipe);
+    if (IsEmptyCell(pipe)) pipe = kPlasticWord;
+    std::string& wells = Cell(document.defaults, RouteColumn::Wells);
+    if (IsEmptyCell(wells)) wells = kNoWord;
 }
 
-bool IsNumberColumn(int column) { return column == 0 || (column >= 3 && column <= 10) || column >= 13; }
+
 
 }  // namespace
 
@@ -111,11 +65,10 @@ int PicketsModel::columnCount(const QModelIndex& parent) const { return parent.i
 
 QVariant PicketsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
-    const QString& text = sheet_->doc_.rows[static_cast<std::size_t>(index.row())].cells[static_cast<std::size_t>(index.column())];
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return text;
+        return ToQString(sheet_->doc_.rows[static_cast<std::size_t>(index.row())].cells[static_cast<std::size_t>(index.column())]);
     case Qt::ToolTipRole: {
         const QString message = sheet_->CellMessage(index.row(), index.column());
         return message.isEmpty() ? QVariant() : QVariant(message);
@@ -129,7 +82,7 @@ QVariant PicketsModel::data(const QModelIndex& index, int role) const {
 
 QVariant PicketsModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole) return {};
-    if (orientation == Qt::Horizontal) return RouteColumnName(static_cast<RouteColumn>(section));
+    if (orientation == Qt::Horizontal) return ToQString(RouteColumnName(static_cast<RouteColumn>(section)));
     return section + 1;
 }
 
@@ -140,7 +93,7 @@ Qt::ItemFlags PicketsModel::flags(const QModelIndex& index) const {
 bool PicketsModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid() || role != Qt::EditRole) return false;
     const QString text = value.toString();
-    if (text == sheet_->doc_.rows[static_cast<std::size_t>(index.row())].cells[static_cast<std::size_t>(index.column())])
+    if (ToUtf8(text) == sheet_->doc_.rows[static_cast<std::size_t>(index.row())].cells[static_cast<std::size_t>(index.column())])
         return true;
     WriteCells({{index.row(), index.column(), text}});
     return true;
@@ -175,7 +128,7 @@ void PicketsModel::WriteCells(const QList<CellText>& cells) {
             endInsertRows();
         }
         for (const CellText& cell : cells)
-            sheet_->doc_.rows[static_cast<std::size_t>(cell.row)].cells[static_cast<std::size_t>(cell.column)] = cell.text;
+            sheet_->doc_.rows[static_cast<std::size_t>(cell.row)].cells[static_cast<std::size_t>(cell.column)] = ToUtf8(cell.text);
     });
     emit dataChanged(index(top, left), index(bottom, right));
 }
@@ -233,7 +186,7 @@ QVariant BillModel::data(const QModelIndex& index, int role) const {
     case Qt::BackgroundRole:
         return sheet_->Section(section).message.isEmpty() ? QVariant() : QVariant(QBrush(kFailedSection));
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue(Qt::AlignVCenter | (IsNumberColumn(index.column()) ? Qt::AlignRight : Qt::AlignLeft));
+        return QVariant::fromValue(Qt::AlignVCenter | (IsFigureBillColumn(index.column()) ? Qt::AlignRight : Qt::AlignLeft));
     default:
         return {};
     }
@@ -241,7 +194,7 @@ QVariant BillModel::data(const QModelIndex& index, int role) const {
 
 QVariant BillModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole) return {};
-    if (orientation == Qt::Horizontal) return BillColumnCaptions()[static_cast<std::size_t>(section)];
+    if (orientation == Qt::Horizontal) return ToQString(BillColumnCaptions()[static_cast<std::size_t>(section)]);
     return section + 1;
 }
 
@@ -275,7 +228,7 @@ QVariant TotalsModel::data(const QModelIndex& index, int role) const {
     case Qt::BackgroundRole:
         return missing > 0 && !counting ? QVariant(QBrush(kFailedSection)) : QVariant();
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue(Qt::AlignVCenter | (IsNumberColumn(column) && column != 0 && column != kShortfallColumn
+        return QVariant::fromValue(Qt::AlignVCenter | (IsFigureBillColumn(column) && column != 0 && column != kShortfallColumn
                                                            ? Qt::AlignRight
                                                            : Qt::AlignLeft));
     default:
@@ -335,31 +288,34 @@ RouteSheet::~RouteSheet() {
 }
 
 QSet<int> RouteSheet::NumericColumns() const {
-    return {Index(RouteColumn::Depth), Index(RouteColumn::BottomWidth), Index(RouteColumn::Slope),
-            Index(RouteColumn::Diameter), Index(RouteColumn::Sand)};
+    QSet<int> columns;
+    for (int k = 0; k < kRouteColumnCount; ++k) {
+        if (IsNumberColumn(static_cast<RouteColumn>(k))) columns.insert(k);
+    }
+    return columns;
 }
 
 QString RouteSheet::Default(RouteDefault which) const {
-    return doc_.defaults[static_cast<std::size_t>(Index(ColumnOf(which)))];
+    return ToQString(doc_.defaults[static_cast<std::size_t>(Index(ColumnOf(which)))]);
 }
 
 void RouteSheet::SetDefault(RouteDefault which, const QString& text) {
-    QString& stored = Cell(doc_.defaults, ColumnOf(which));
-    if (stored == text) return;
-    stored = text;
+    std::string& stored = Cell(doc_.defaults, ColumnOf(which));
+    if (stored == ToUtf8(text)) return;
+    stored = ToUtf8(text);
     Recompute();
     emit defaultsChanged();
 }
 
 QString RouteSheet::DefaultMessage(RouteDefault which) const {
-    return DefaultTextMessage(ColumnOf(which), Default(which));
+    return Shown(zemras::route::DefaultMessage(ColumnOf(which), doc_.defaults[static_cast<std::size_t>(Index(ColumnOf(which)))]));
 }
 
 // A text's message depends on the text alone: remembered per column.
 QString RouteSheet::CellMessage(int row, int column) const {
-    const QString& text = doc_.rows[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(column)];
+    const std::string& text = doc_.rows[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(column)];
     return messages_[static_cast<std::size_t>(column)].Get(
-        text, [&] { return TextMessage(static_cast<RouteColumn>(column), text); });
+        text, [&] { return Shown(zemras::route::CellMessage(static_cast<RouteColumn>(column), text)); });
 }
 
 void RouteSheet::Clear() {
@@ -417,8 +373,8 @@ void RouteSheet::RouteRead(const std::shared_ptr<LoadJob>& load, const std::shar
     if (!IsRouteFile(load->path)) document->defaults = load->sheetDefaults;
     GiveWordDefaults(*document);
     for (std::size_t k = 0; k < document->defaults.size(); ++k) {
-        const QString& given = load->givenDefaults[k];
-        if (given.isEmpty() || given == document->defaults[k]) continue;
+        const std::string& given = load->givenDefaults[k];
+        if (given.empty() || given == document->defaults[k]) continue;
         document->defaults[k] = given;
         load->defaultsReplaced = true;
     }
@@ -489,9 +445,9 @@ int RouteSheet::CountedSections() const {
 
 void RouteSheet::Save(const QString& path) const {
     RouteDocument saved = doc_;
-    saved.fileName = path;
+    saved.fileName = ToUtf8(path);
     WriteRouteFile(saved, path);
-    const_cast<RouteSheet*>(this)->doc_.fileName = path;
+    const_cast<RouteSheet*>(this)->doc_.fileName = ToUtf8(path);
 }
 
 void RouteSheet::Load(RouteDocument document, bool count) {
@@ -521,7 +477,7 @@ const RouteSheet::ShownSection& RouteSheet::Section(int index) const {
             const std::array<std::string, kBillColumnCount> texts = calc_->section(index).texts();
             for (std::size_t k = 0; k < texts.size(); ++k) shown.texts[k] = QString::fromStdString(texts[k]);
         } catch (const RouteError& error) {
-            shown.message = Shown(error);
+            shown.message = Shown(error.message());
         }
         return shown;
     });

@@ -29,8 +29,8 @@
 #include <thread>
 #include <vector>
 
-#include "doc/RouteBill.h"
-#include "doc/RouteDocument.h"
+#include "model/RouteBill.h"
+#include "model/RouteDocument.h"
 #include "window/LruCache.h"
 
 class QPainter;
@@ -213,7 +213,7 @@ private:
     // rows again and again while they draw and measure.
     void Forget() const { shown_.Clear(); }
     mutable LruCache<int, ShownSection> shown_{4096};
-    mutable std::array<LruCache<QString, QString>, kRouteColumnCount> messages_;
+    mutable std::array<LruCache<std::string, QString>, kRouteColumnCount> messages_;
 
     // The load under way, if any; the route the sheet had before it.
     std::shared_ptr<LoadJob> load_;

@@ -41,8 +41,9 @@
 #include <signal.h>
 
 #include "common/KeyFilter.h"
-#include "doc/QuotedText.h"
-#include "doc/RouteFile.h"
+#include "io/QtText.h"
+#include "io/RouteIo.h"
+#include "model/RouteFile.h"
 #include "window/BillJob.h"
 #include "window/BlockText.h"
 #include "window/CellDelegate.h"
@@ -784,7 +785,7 @@ void RouteWindow::ApplyDefaults(const RouteCells& defaults) {
         {RouteColumn::Sand, RouteDefault::Sand},         {RouteColumn::Wells, RouteDefault::Wells},
     };
     for (const auto& [column, which] : given) {
-        const QString& text = defaults[static_cast<std::size_t>(Index(column))];
+        const QString text = ToQString(defaults[static_cast<std::size_t>(Index(column))]);
         if (text.isEmpty() || text == sheet_->Default(which)) continue;
         sheet_->SetDefault(which, text);
         setWindowModified(true);
@@ -935,10 +936,10 @@ void RouteWindow::WriteRecovery() {
     const QString file = RecoveryFile();
     try {
         if (!QDir().mkpath(QFileInfo(file).path()))
-            throw RouteError(QFileInfo(file).path(), {}, QStringLiteral("не удалось создать папку"));
+            throw FileError(QFileInfo(file).path(), QStringLiteral("не удалось создать папку"));
         WriteRouteFile(sheet_->Document(), file);
     } catch (const RouteError& error) {
-        statusBar()->showMessage(QStringLiteral("Резервная копия трассы не записана: %1").arg(error.text()));
+        statusBar()->showMessage(QStringLiteral("Резервная копия трассы не записана: %1").arg(ToQString(error.text())));
         return;
     }
     if (!recoveryFile_.isEmpty() && recoveryFile_ != file) QFile::remove(recoveryFile_);

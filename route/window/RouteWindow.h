@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <QTimer>
 
-#include "doc/RouteDocument.h"
+#include "model/RouteDocument.h"
 #include "window/RouteSheet.h"
 
 class QAction;

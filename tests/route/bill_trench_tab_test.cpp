@@ -5,8 +5,9 @@
 #include <QFile>
 
 #include "TrenchTabFixture.h"
-#include "doc/RouteBill.h"
-#include "doc/RouteFile.h"
+#include "model/RouteBill.h"
+#include "io/RouteIo.h"
+#include "model/RouteFile.h"
 
 namespace zemras::test {
 namespace {

@@ -17,7 +17,8 @@
 
 #include "../../ui/support/ModalBox.h"
 #include "RouteWindowFixture.h"
-#include "doc/RouteFile.h"
+#include "io/RouteIo.h"
+#include "model/RouteFile.h"
 
 namespace zemras::test {
 namespace {
@@ -38,14 +39,14 @@ route::RouteDocument RouteOf(int pickets) {
     route::RouteDocument document;
     for (int k = 0; k < pickets; ++k) {
         route::RouteRow row;
-        row.cells[0] = QString::number(10 * k);
-        row.cells[1] = k % 2 ? QStringLiteral("1,5") : QStringLiteral("2,25");
+        row.cells[0] = std::to_string(10 * k);
+        row.cells[1] = k % 2 ? "1,5" : "2,25";
         document.rows.push_back(row);
     }
     const std::pair<route::RouteColumn, const char*> defaults[] = {
         {route::RouteColumn::BottomWidth, "1"}, {route::RouteColumn::Slope, "0,5"}, {route::RouteColumn::Diameter, "200"},
         {route::RouteColumn::Sand, "0,1"},      {route::RouteColumn::Pipe, "пластик"}};
-    for (const auto& [column, text] : defaults) document.defaults[route::Index(column)] = QString::fromUtf8(text);
+    for (const auto& [column, text] : defaults) document.defaults[route::Index(column)] = text;
     return document;
 }
 
@@ -152,7 +153,7 @@ TEST_F(RouteWindowSafetyTest, SavingOntoAFullDiskSaysWhyAndKeepsTheRouteUnsavedA
         ASSERT_TRUE(window_->OpenFile(path));
         TypeCell(0, 1, QStringLiteral("3,125"));
         ASSERT_TRUE(window_->isWindowModified());
-        const QByteArray saved = route::RouteFileBytes(window_->Sheet()->Document());
+        const std::string saved = route::RouteFileBytes(window_->Sheet()->Document());
         EXPECT_EQ(saved.size() < kWriteBuffer, c.pickets < 100) << saved.size();
         disk.Fill(Pages(saved.size()) - c.missingPages);
 
@@ -167,7 +168,7 @@ TEST_F(RouteWindowSafetyTest, SavingOntoAFullDiskSaysWhyAndKeepsTheRouteUnsavedA
         } else {
             EXPECT_FALSE(box->shown) << box->text.toStdString();
             EXPECT_FALSE(window_->isWindowModified());
-            EXPECT_EQ(Bytes(path), saved);
+            EXPECT_EQ(Bytes(path).toStdString(), saved);
         }
         EXPECT_EQ(QDir(disk.Folder()).entryList(QDir::Files | QDir::Hidden),
                   QStringList({QStringLiteral("filler"), QStringLiteral("r.zroute")}))
@@ -222,8 +223,8 @@ TEST_F(RouteWindowSafetyTest, NoExportReplacesTheOpenRouteOrTheImportedCsv) {
 QStringList CellsOf(const route::RouteDocument& document) {
     QStringList cells;
     for (const route::RouteRow& row : document.rows)
-        for (const QString& cell : row.cells) cells << cell;
-    for (const QString& text : document.defaults) cells << QStringLiteral("default ") + text;
+        for (const std::string& cell : row.cells) cells << QString::fromStdString(cell);
+    for (const std::string& text : document.defaults) cells << QStringLiteral("default ") + QString::fromStdString(text);
     return cells;
 }
 
@@ -300,7 +301,7 @@ TEST_F(RouteWindowSafetyTest, EndingSignalsWriteTheRecoveryCopyThatTheNextStartO
         ASSERT_TRUE(program.waitForFinished(30000));
         EXPECT_EQ(program.exitStatus(), QProcess::CrashExit) << "ended by the signal";
         ASSERT_TRUE(QFile::exists(copy)) << "written on the way out";
-        EXPECT_EQ(route::ReadRoute(copy).defaults[route::Index(route::RouteColumn::Slope)], QStringLiteral("0,75"));
+        EXPECT_EQ(route::ReadRoute(copy).defaults[route::Index(route::RouteColumn::Slope)], "0,75");
         EXPECT_EQ(Bytes(route), routeBytes) << "the route itself untouched";
 
         window_->setWindowModified(false);

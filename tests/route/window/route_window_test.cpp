@@ -23,8 +23,9 @@
 #include <thread>
 
 #include "RouteWindowFixture.h"
-#include "doc/RouteCsv.h"
-#include "doc/RouteFile.h"
+#include "model/RouteCsv.h"
+#include "io/RouteIo.h"
+#include "model/RouteFile.h"
 #include "export/BillExport.h"
 #include "support/ModalBox.h"
 #include "zemras/numtext.h"
@@ -548,7 +549,7 @@ TEST_F(RouteWindowTyped, AnExportWithAFailingSectionNamesItAndWritesNothing) {
 TEST_F(RouteWindowTyped, TheRouteGoesOutAsCsvAndComesBack) {
     TypeCell(1, 6, "сталь; \"толстая\"");
     ASSERT_TRUE(window_->ExportRouteCsvTo(Path("route.csv")));
-    const route::RouteDocument read = route::ParseRouteCsv(Bytes(Path("route.csv")), "route.csv");
+    const route::RouteDocument read = route::ParseRouteCsv(Bytes(Path("route.csv")).toStdString(), "route.csv");
     const route::RouteDocument& shown = window_->Sheet()->Document();
     ASSERT_EQ(read.rows.size(), shown.rows.size());
     for (std::size_t r = 0; r < read.rows.size(); ++r) EXPECT_EQ(read.rows[r].cells, shown.rows[r].cells) << r;
@@ -591,7 +592,7 @@ TEST_F(RouteWindowTest, EveryPicketColumnDropsLettersExactlyWhereNumbersGo) {
     ASSERT_EQ(std::size(columns), static_cast<std::size_t>(Pickets()->model()->columnCount()));
     TypeRows({{}});
     for (const auto& c : columns) {
-        SCOPED_TRACE(route::RouteColumnName(c.column).toStdString());
+        SCOPED_TRACE(route::RouteColumnName(c.column));
         TypeCell(0, route::Index(c.column), typed);
         EXPECT_EQ(Shown(Pickets(), 0, route::Index(c.column)), QString::fromUtf8(c.shown));
     }
@@ -728,11 +729,11 @@ void WriteLongRoute(const QString& path, int sections) {
     for (auto [column, text] : {std::pair{route::RouteColumn::BottomWidth, "0,8"}, {route::RouteColumn::Slope, "0,5"},
                                 {route::RouteColumn::Diameter, "100"}, {route::RouteColumn::Sand, "0,1"},
                                 {route::RouteColumn::Pipe, "пластик"}})
-        document.defaults[static_cast<std::size_t>(route::Index(column))] = QString::fromUtf8(text);
+        document.defaults[static_cast<std::size_t>(route::Index(column))] = text;
     for (int i = 0; i <= sections; ++i) {
         route::RouteRow row;
-        row.cells[0] = QString::number(25 * i);
-        row.cells[1] = i % 2 ? QStringLiteral("1,5") : QStringLiteral("2");
+        row.cells[0] = std::to_string(25 * i);
+        row.cells[1] = i % 2 ? "1,5" : "2";
         document.rows.push_back(row);
     }
     route::WriteRouteFile(document, path);

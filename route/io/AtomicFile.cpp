@@ -1,4 +1,4 @@
-#include "doc/AtomicFile.h"
+#include "io/AtomicFile.h"
 
 #include <QFile>
 
@@ -13,7 +13,7 @@
 #include <cstring>
 #include <utility>
 
-#include "doc/RouteError.h"
+#include "io/QtText.h"
 
 namespace zemras::route {
 namespace {
@@ -178,7 +178,7 @@ AtomicFile::AtomicFile(QString path) : path_(std::move(path)) {
     std::string name;
     std::tie(folder_, name) = FolderAndName(target_);
     auto refuse = [this](int error) {
-        throw RouteError(path_, {}, QStringLiteral("не удалось записать файл: %1").arg(FileErrorReason(error)));
+        throw FileError(path_, QStringLiteral("не удалось записать файл: %1").arg(FileErrorReason(error)));
     };
     if (name.empty()) refuse(EISDIR);
     RemoveDeadStaging(folder_);
@@ -216,7 +216,7 @@ void AtomicFile::discard() noexcept {
 void AtomicFile::fail(int error, const QString& otherwise) {
     if (error_ == 0) error_ = error != 0 ? error : EIO;
     const QString reason = error != 0 || otherwise.isEmpty() ? FileErrorReason(error_) : otherwise;
-    throw RouteError(path_, {}, QStringLiteral("не удалось записать файл: %1").arg(reason));
+    throw FileError(path_, QStringLiteral("не удалось записать файл: %1").arg(reason));
 }
 
 void AtomicFile::flushBuffer() {
