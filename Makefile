@@ -45,7 +45,7 @@ test: deps
 	ctest --preset wasm -j $(JOBS)
 	cmake --preset web
 	cmake --build --preset web -j $(JOBS)
-	/usr/bin/python3 -m unittest discover -s tests/web -t . -v
+	/usr/bin/python3 -m unittest discover -s tests/web -v
 	@# The source package built, installed and run in clean Debian chroots,
 	@# amd64 and arm64; it needs root, and exit status 77 means skipped.
 	JOBS=$(JOBS) bash tests/package/source_package_test.sh || [ $$? -eq 77 ]
