@@ -39,8 +39,6 @@ QString Shown(const std::string& message) {
     return message.empty() ? QString() : ToQString(zemras::ErrorBoxText(message));
 }
 
-bool IsPicketColumn(int column) { return column == Index(RouteColumn::Chainage) || column == Index(RouteColumn::Depth); }
-
 // A new route and a route read from a file show one of the two pipe
 // families and the wells option ticked or not: the window has no "not given"
 // for them.
@@ -95,75 +93,40 @@ bool PicketsModel::setData(const QModelIndex& index, const QVariant& value, int 
     const QString text = value.toString();
     if (ToUtf8(text) == sheet_->doc_.rows[static_cast<std::size_t>(index.row())].cells[static_cast<std::size_t>(index.column())])
         return true;
-    WriteCells({{index.row(), index.column(), text}});
+    Apply(SetCells(sheet_->doc_, {{index.row(), index.column(), ToUtf8(text)}}));
     return true;
 }
 
-void PicketsModel::WriteCells(const QList<CellText>& cells) {
-    if (cells.isEmpty()) return;
-    const int rows = rowCount();
-    int top = cells.first().row, bottom = top, left = cells.first().column, right = left;
-    int firstSection = rows;
-    for (const CellText& cell : cells) {
-        top = std::min(top, cell.row);
-        bottom = std::max(bottom, cell.row);
-        left = std::min(left, cell.column);
-        right = std::max(right, cell.column);
-        // A picket's texts belong to the sections on both sides of it; a
-        // parameter's to the section it starts.
-        firstSection = std::min(firstSection, IsPicketColumn(cell.column) ? cell.row - 1 : cell.row);
-    }
-    const int added = std::max(0, bottom + 1 - rows);
-    const int sectionsBefore = std::max(0, rows - 1);
-    const int sectionsAfter = std::max(0, rows + added - 1);
-    const int first = std::clamp(firstSection, 0, sectionsBefore);
-    // Rows added at the end bring their sections after all the others.
-    const int last = added > 0 ? sectionsBefore - 1 : std::min(bottom, sectionsBefore - 1);
-    const int oldCount = std::max(0, last - first + 1);
-    const int newCount = oldCount + sectionsAfter - sectionsBefore;
-    sheet_->Replace(first, oldCount, newCount, [&] {
-        if (added > 0) {
-            beginInsertRows({}, rows, rows + added - 1);
-            sheet_->doc_.rows.resize(static_cast<std::size_t>(rows + added));
-            endInsertRows();
-        }
-        for (const CellText& cell : cells)
-            sheet_->doc_.rows[static_cast<std::size_t>(cell.row)].cells[static_cast<std::size_t>(cell.column)] = ToUtf8(cell.text);
+RouteEdit PicketsModel::Apply(const RouteEdit& edit) {
+    const EditReach reach = Reach(sheet_->doc_, edit);
+    RouteEdit inverse;
+    sheet_->Replace(reach.firstSection, reach.oldSections, reach.newSections, [&] {
+        // The edits the window makes, and their inverses, either take rows
+        // out or put rows in; an edit doing both changes the whole table.
+        const bool removes = reach.removed > 0, inserts = reach.inserted > 0;
+        if (removes && inserts) beginResetModel();
+        else if (removes) beginRemoveRows({}, reach.at, reach.at + reach.removed - 1);
+        else if (inserts) beginInsertRows({}, reach.at, reach.at + reach.inserted - 1);
+        inverse = route::Apply(sheet_->doc_, edit).inverse;
+        if (removes && inserts) endResetModel();
+        else if (removes) endRemoveRows();
+        else if (inserts) endInsertRows();
     });
-    emit dataChanged(index(top, left), index(bottom, right));
+    if (reach.bottom >= reach.top) emit dataChanged(index(reach.top, reach.left), index(reach.bottom, reach.right));
+    return inverse;
 }
 
+const RouteDocument& PicketsModel::Document() const { return sheet_->doc_; }
+
 bool PicketsModel::insertRows(int row, int count, const QModelIndex& parent) {
-    const int rows = rowCount();
-    if (parent.isValid() || row < 0 || row > rows || count <= 0) return false;
-    const int before = std::max(0, rows - 1);
-    const int after = std::max(0, rows + count - 1);
-    const int first = std::max(0, row - 1);
-    const int broken = row >= 1 && row <= rows - 1 ? 1 : 0;  // the section the new rows split
-    sheet_->Replace(first, broken, broken + after - before, [&] {
-        beginInsertRows({}, row, row + count - 1);
-        sheet_->doc_.rows.insert(sheet_->doc_.rows.begin() + row, static_cast<std::size_t>(count), RouteRow{});
-        endInsertRows();
-    });
+    if (parent.isValid() || row < 0 || row > rowCount() || count <= 0) return false;
+    Apply(InsertRows(row, count));
     return true;
 }
 
 bool PicketsModel::removeRows(int row, int count, const QModelIndex& parent) {
-    const int rows = rowCount();
-    if (parent.isValid() || row < 0 || count <= 0 || row + count > rows) return false;
-    const int before = std::max(0, rows - 1);
-    const int after = std::max(0, rows - count - 1);
-    // The sections that touch a removed row give way to the one that joins
-    // the rows on either side.
-    const int first = std::max(0, row - 1);
-    const int last = std::min(rows - 2, row + count - 1);
-    const int touched = std::max(0, last - first + 1);
-    sheet_->Replace(first, touched, touched - (before - after), [&] {
-        beginRemoveRows({}, row, row + count - 1);
-        auto begin = sheet_->doc_.rows.begin() + row;
-        sheet_->doc_.rows.erase(begin, begin + count);
-        endRemoveRows();
-    });
+    if (parent.isValid() || row < 0 || count <= 0 || row + count > rowCount()) return false;
+    Apply(RemoveRows(row, count));
     return true;
 }
 
@@ -177,7 +140,7 @@ QVariant BillModel::data(const QModelIndex& index, int role) const {
     const int section = index.row();
     switch (role) {
     case Qt::DisplayRole:
-        if (index.column() == 0) return section + 1;
+        if (index.column() == kBillNumber) return section + 1;
         return sheet_->Section(section).texts[static_cast<std::size_t>(index.column())];
     case Qt::ToolTipRole: {
         const QString& message = sheet_->Section(section).message;
@@ -216,7 +179,7 @@ QVariant TotalsModel::data(const QModelIndex& index, int role) const {
                  : QStringLiteral("не рассчитано участков: %1 из %2").arg(missing).arg(sheet_->SectionCount());
     switch (role) {
     case Qt::DisplayRole: {
-        if (missing > 0 && column != 0) {
+        if (missing > 0 && column != kBillNumber) {
             if (column == kShortfallColumn) return shortfall;
             const std::string total = TotalsTexts(sheet_->SectionTotals())[static_cast<std::size_t>(column)];
             return total.empty() ? QVariant() : QVariant(QStringLiteral("—"));
@@ -228,7 +191,7 @@ QVariant TotalsModel::data(const QModelIndex& index, int role) const {
     case Qt::BackgroundRole:
         return missing > 0 && !counting ? QVariant(QBrush(kFailedSection)) : QVariant();
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue(Qt::AlignVCenter | (IsFigureBillColumn(column) && column != 0 && column != kShortfallColumn
+        return QVariant::fromValue(Qt::AlignVCenter | (IsFigureBillColumn(column) && column != kBillNumber && column != kShortfallColumn
                                                            ? Qt::AlignRight
                                                            : Qt::AlignLeft));
     default:

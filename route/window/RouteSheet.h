@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "model/RouteBill.h"
+#include "model/RouteEdits.h"
 #include "model/RouteDocument.h"
 #include "window/LruCache.h"
 
@@ -43,13 +44,6 @@ enum class RouteDefault { Pipe, BottomWidth, Slope, Diameter, Sand, Wells };
 
 class RouteSheet;
 
-// A cell and the text it gets.
-struct CellText {
-    int row = 0;
-    int column = 0;
-    QString text;
-};
-
 class PicketsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -62,10 +56,10 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     bool insertRows(int row, int count, const QModelIndex& parent = {}) override;
     bool removeRows(int row, int count, const QModelIndex& parent = {}) override;
-    // The cells written as one change: the rows a cell below the last one
-    // needs are added first; the sections the cells belong to are
-    // recomputed once.
-    void WriteCells(const QList<CellText>& cells);
+    // An edit of the route's rows as one change of the table (model/RouteEdits.h):
+    // the sections it touches are recomputed once. Returns its inverse.
+    RouteEdit Apply(const RouteEdit& edit);
+    const RouteDocument& Document() const;
 
 private:
     friend class RouteSheet;
@@ -89,8 +83,8 @@ private:
 // The "Итого" row: the total length and volumes under their columns. With
 // sections missing, no sum: "—" under each, and the count of the missing
 // ones across the parameter columns, which the row leaves empty.
-inline constexpr int kShortfallColumn = 4;
-inline constexpr int kShortfallSpan = 9;
+inline constexpr int kShortfallColumn = kBillStartDepth;
+inline constexpr int kShortfallSpan = kBillFirstVolume - kShortfallColumn;
 
 class TotalsModel : public QAbstractTableModel {
     Q_OBJECT
