@@ -1,0 +1,163 @@
+#include "model/sheets/FontMetrics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace zemras::sheets {
+namespace {
+
+struct FontFace {
+    int unitsPerEm;
+    int ascender;
+    int descender;
+    int lineGap;
+    int missingAdvance;  // of the glyph standing for a character it lacks
+};
+struct GlyphAdvance {
+    char32_t code;
+    int advance;
+};
+struct KerningPair {
+    char32_t first;
+    char32_t second;
+    int value;
+};
+
+#include "model/sheets/FontMetrics.inc"
+
+struct Face {
+    const FontFace& face;
+    const GlyphAdvance* advances;
+    std::size_t advanceCount;
+    const KerningPair* kerning;
+    std::size_t kerningCount;
+};
+
+const Face& FaceOf(bool bold) {
+    static const Face kFaces[] = {
+        {kRegularFace, kRegularAdvances, std::size(kRegularAdvances), kRegularKerning, std::size(kRegularKerning)},
+        {kBoldFace, kBoldAdvances, std::size(kBoldAdvances), kBoldKerning, std::size(kBoldKerning)},
+    };
+    return kFaces[bold ? 1 : 0];
+}
+
+int AdvanceUnits(const Face& face, char32_t code) {
+    const GlyphAdvance* end = face.advances + face.advanceCount;
+    const GlyphAdvance* found =
+        std::lower_bound(face.advances, end, code, [](const GlyphAdvance& g, char32_t c) { return g.code < c; });
+    return found != end && found->code == code ? found->advance : face.face.missingAdvance;
+}
+
+int KerningUnits(const Face& face, char32_t first, char32_t second) {
+    const KerningPair* end = face.kerning + face.kerningCount;
+    const KerningPair* found = std::lower_bound(face.kerning, end, std::pair{first, second}, [](const KerningPair& k, const auto& p) {
+        return k.first != p.first ? k.first < p.first : k.second < p.second;
+    });
+    return found != end && found->first == first && found->second == second ? found->value : 0;
+}
+
+enum class Script { Common, Latin, Cyrillic };
+
+Script ScriptOf(char32_t c) {
+    if ((c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7)) {
+        return Script::Latin;
+    }
+    if (c >= 0x400 && c <= 0x4FF) return Script::Cyrillic;
+    return Script::Common;
+}
+
+// The value in 1/64 pixel of a quantity in font units, as the font engine
+// and the shaper scale it: by the 16.16 ratio of the pixel size to the em,
+// rounded (a half down).
+long Scaled(long units, int pixels, int unitsPerEm) {
+    const std::int64_t scale = static_cast<std::int64_t>(pixels) * 64 * 65536 / unitsPerEm;
+    const std::int64_t product = units * scale + 32768;
+    return static_cast<long>(product >= 0 ? product / 65536 : -((-product + 65535) / 65536));
+}
+
+}  // namespace
+
+std::u32string CodePoints(std::string_view utf8) {
+    std::u32string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        if (length == 0 || i + static_cast<std::size_t>(length) > utf8.size()) {
+            out.push_back(lead);
+            ++i;
+            continue;
+        }
+        char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+        for (int k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        out.push_back(code);
+        i += static_cast<std::size_t>(length);
+    }
+    return out;
+}
+
+TextMeasure::TextMeasure(TextFont font, double dotsPerInch) : font_(font) {
+    // The pixel size as Qt asks its font engine for it: to a hundredth,
+    // then to a whole pixel.
+    const double pixels = std::floor(font.points * dotsPerInch / 72 * 100 + 0.5) / 100;
+    pixels_ = static_cast<int>(std::lround(pixels));
+    const FontFace& face = FaceOf(font.bold).face;
+    ascent_ = Scaled(face.ascender, pixels_, face.unitsPerEm);
+    descent_ = Scaled(face.descender, pixels_, face.unitsPerEm);
+    leading_ = Scaled(face.lineGap, pixels_, face.unitsPerEm);
+}
+
+double TextMeasure::advance(std::string_view utf8) const {
+    const Face& face = FaceOf(font_.bold);
+    const std::u32string codes = CodePoints(utf8);
+    // Figures, signs and blanks take the script of the letters before
+    // them (or, at the start, after them); a text of no letters is kerned
+    // as Latin. Pairs across a change of script are not kerned.
+    std::vector<Script> scripts(codes.size(), Script::Common);
+    Script last = Script::Common;
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        if (ScriptOf(codes[i]) != Script::Common) last = ScriptOf(codes[i]);
+        scripts[i] = last;
+    }
+    const auto firstLetter = std::find_if(scripts.begin(), scripts.end(), [](Script s) { return s != Script::Common; });
+    std::fill(scripts.begin(), firstLetter, firstLetter != scripts.end() ? *firstLetter : Script::Latin);
+    long total = 0;
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        // The font engine's advance: the exact one, cut to 1/64 pixel.
+        const std::int64_t linear =
+            static_cast<std::int64_t>(AdvanceUnits(face, codes[i])) * pixels_ * 65536 / face.face.unitsPerEm;  // 16.16
+        total += static_cast<long>(linear >> 10);
+        if (i + 1 < codes.size() && scripts[i] == scripts[i + 1]) {
+            total += Scaled(KerningUnits(face, codes[i], codes[i + 1]), pixels_, face.face.unitsPerEm);
+        }
+    }
+    return total / 64.0;
+}
+
+std::vector<std::string> TextMeasure::wrap(std::string_view utf8, double width) const {
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t start = 0;
+    while (start <= utf8.size()) {
+        const std::size_t blank = utf8.find(' ', start);
+        const std::string_view word = utf8.substr(start, blank == std::string_view::npos ? std::string_view::npos : blank - start);
+        if (line.empty()) {
+            line = word;
+        } else {
+            const std::string longer = line + ' ' + std::string(word);
+            if (advance(longer) <= width) {
+                line = longer;
+            } else {
+                lines.push_back(line);
+                line = word;
+            }
+        }
+        if (blank == std::string_view::npos) break;
+        start = blank + 1;
+    }
+    lines.push_back(line);
+    return lines;
+}
+
+}  // namespace zemras::sheets
