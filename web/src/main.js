@@ -164,6 +164,8 @@ createZemras().then((api) => {
   byId('calculate').disabled = false;
   byId('loading').hidden = true;
   document.body.dataset.ready = 'true';
+  // The moment the calculator is usable, for the page's benchmark.
+  performance.mark('zemras-ready');
 }, (error) => {
   byId('loading').textContent = `Расчетное ядро не загрузилось: ${error}`;
 });
