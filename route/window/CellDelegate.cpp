@@ -4,7 +4,9 @@
 #include <QUndoStack>
 
 #include "common/KeyFilter.h"
+#include "io/QtText.h"
 #include "window/EditCommands.h"
+#include "window/RouteSheet.h"
 
 namespace zemras::route::window {
 
@@ -23,7 +25,8 @@ void CellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
     if (!line) return QStyledItemDelegate::setModelData(editor, model, index);
     const QString text = line->text();
     if (text == EditText(model, index.row(), index.column())) return;  // no change, no undo step
-    undo_->push(new SetCellsCommand(pickets_, {{index.row(), index.column(), text}}, QStringLiteral("ввод в ячейку")));
+    undo_->push(new PicketsEditCommand(pickets_, SetCells(pickets_->Document(), {{index.row(), index.column(), ToUtf8(text)}}),
+                                       QStringLiteral("ввод в ячейку")));
 }
 
 }  // namespace zemras::route::window

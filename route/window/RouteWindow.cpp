@@ -43,12 +43,12 @@
 #include "common/KeyFilter.h"
 #include "io/QtText.h"
 #include "io/RouteIo.h"
+#include "model/PasteBlock.h"
 #include "model/RouteFile.h"
 #include "window/BillJob.h"
 #include "window/BlockText.h"
 #include "window/CellDelegate.h"
 #include "window/EditCommands.h"
-#include "window/PastedBlock.h"
 #include "window/ProfileView.h"
 #include "window/RouteSheet.h"
 #include "zemras/trench_helpers.h"
@@ -572,39 +572,40 @@ void RouteWindow::PasteBlock() {
     if (text.isEmpty()) return;
     QModelIndex at = pickets_->currentIndex();
     if (!at.isValid()) at = sheet_->Pickets()->index(0, 0);
-    const QList<CellText> cells = PastedCells(text, sheet_->Pickets(), at.isValid() ? at.row() : 0,
-                                              at.isValid() ? at.column() : 0);
-    if (cells.isEmpty()) return;
-    undo_->push(new SetCellsCommand(sheet_->Pickets(), cells, QStringLiteral("вставку")));
+    std::vector<CellText> cells = PastedCells(ToUtf8(text), at.isValid() ? at.row() : 0, at.isValid() ? at.column() : 0);
+    if (cells.empty()) return;
+    undo_->push(new PicketsEditCommand(sheet_->Pickets(), SetCells(sheet_->Document(), std::move(cells)),
+                                       QStringLiteral("вставку")));
     pickets_->setFocus();
 }
 
 void RouteWindow::ClearCells() {
     if (!pickets_->hasFocus()) return;
-    QList<CellText> cells;
+    std::vector<CellText> cells;
     for (const QModelIndex& index : pickets_->selectionModel()->selectedIndexes())
-        if (!EditText(sheet_->Pickets(), index.row(), index.column()).isEmpty())
-            cells.append({index.row(), index.column(), QString()});
-    if (!cells.isEmpty()) undo_->push(new SetCellsCommand(sheet_->Pickets(), cells, QStringLiteral("очистку ячеек")));
+        if (!EditText(sheet_->Pickets(), index.row(), index.column()).isEmpty()) cells.push_back({index.row(), index.column(), {}});
+    if (!cells.empty())
+        undo_->push(new PicketsEditCommand(sheet_->Pickets(), SetCells(sheet_->Document(), std::move(cells)),
+                                           QStringLiteral("очистку ячеек")));
 }
 
 void RouteWindow::AppendRow() {
-    QAbstractItemModel* model = sheet_->Pickets();
-    undo_->push(new InsertRowsCommand(model, model->rowCount(), 1, QStringLiteral("добавление строки")));
+    PicketsModel* model = sheet_->Pickets();
+    undo_->push(new PicketsEditCommand(model, route::InsertRows(model->rowCount(), 1), QStringLiteral("добавление строки")));
     pickets_->setCurrentIndex(model->index(model->rowCount() - 1, 0));
     pickets_->setFocus();
 }
 
 // Empty rows before the current one, as many as the rows selected.
 void RouteWindow::InsertRows() {
-    QAbstractItemModel* model = sheet_->Pickets();
+    PicketsModel* model = sheet_->Pickets();
     const QModelIndex current = pickets_->currentIndex();
     const int row = current.isValid() ? current.row() : model->rowCount();
     QModelIndexList rows = pickets_->selectionModel()->selectedRows();
     const int count = std::max<int>(1, static_cast<int>(rows.size()));
     int top = row;
     for (const QModelIndex& index : rows) top = std::min(top, index.row());
-    undo_->push(new InsertRowsCommand(model, top, count, QStringLiteral("вставку строк")));
+    undo_->push(new PicketsEditCommand(model, route::InsertRows(top, count), QStringLiteral("вставку строк")));
     pickets_->setCurrentIndex(model->index(top, std::max(0, current.column())));
 }
 
@@ -623,7 +624,7 @@ void RouteWindow::DeleteRows() {
     for (int end = static_cast<int>(rows.size()); end > 0;) {
         int begin = end - 1;
         while (begin > 0 && rows[begin - 1] == rows[begin] - 1) --begin;
-        undo_->push(new RemoveRowsCommand(model, rows[begin], end - begin, QStringLiteral("удаление строк")));
+        undo_->push(new PicketsEditCommand(model, route::RemoveRows(rows[begin], end - begin), QStringLiteral("удаление строк")));
         end = begin;
     }
     undo_->endMacro();
