@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     case RouteCommand::Kind::Export:
         return zemras::route::RunRouteExport(command);
     case RouteCommand::Kind::Window:
-        return zemras::route::window::RunRouteWindow(command);
+        return zemras::route::window::RunRouteWindow({command.route, command.defaults});
     case RouteCommand::Kind::UsageError:
         break;
     }

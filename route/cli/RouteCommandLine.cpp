@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "cli/EndingSignals.h"
+#include "io/EndingSignals.h"
 #include "io/QtText.h"
 #include "model/RouteError.h"
 #include "io/RouteIo.h"

@@ -3,14 +3,14 @@
 #include <QApplication>
 #include <QIcon>
 
-#include "cli/EndingSignals.h"
+#include "io/EndingSignals.h"
 #include "common/DecimalSeparator.h"
 #include "common/Look.h"
 #include "window/RouteWindow.h"
 
 namespace zemras::route::window {
 
-int RunRouteWindow(const RouteCommand& command) {
+int RunRouteWindow(const WindowStart& start) {
     zemras::ui::ReadDecimalSeparator();
     zemras::ui::WatchDecimalSeparator(QCoreApplication::instance());
     zemras::ui::InstallApplicationLook();
@@ -35,10 +35,10 @@ int RunRouteWindow(const RouteCommand& command) {
     // A route left unsaved by a window that was ended comes first: restored,
     // it takes the place of the route the command line names.
     if (!window.OfferRecovery()) {
-        if (!command.route.isEmpty())
-            window.BeginOpening(command.route, command.defaults);
+        if (!start.route.isEmpty())
+            window.BeginOpening(start.route, start.defaults);
         else
-            window.ApplyDefaults(command.defaults);
+            window.ApplyDefaults(start.defaults);
     }
     // A signal heard in a box of the start ended that box's loop already.
     const int status = endingSignal != 0 ? 0 : QApplication::exec();

@@ -2,11 +2,19 @@
 // given on the command line, if any, and the options' defaults over it.
 #pragma once
 
-#include "cli/RouteCommandLine.h"
+#include <QString>
+
+#include "model/RouteDocument.h"
 
 namespace zemras::route::window {
 
+// What the command line hands the window.
+struct WindowStart {
+    QString route;        // the route to open, empty when none was given
+    RouteCells defaults;  // the options' defaults as typed, empty where none was given
+};
+
 // Needs the QApplication; returns the program's exit status.
-int RunRouteWindow(const RouteCommand& command);
+int RunRouteWindow(const WindowStart& start);
 
 }  // namespace zemras::route::window

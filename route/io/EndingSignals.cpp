@@ -1,4 +1,4 @@
-#include "cli/EndingSignals.h"
+#include "io/EndingSignals.h"
 
 #include <QObject>
 #include <QSocketNotifier>
