@@ -180,7 +180,7 @@ JsonLayout LayoutOf(std::string_view bytes, const std::set<std::size_t>& halfSur
         case ']':
         case '}':
             if (static_cast<int>(elements.size()) == rowsDepth) rowsDepth = 0;
-            elements.pop_back();
+            if (!elements.empty()) elements.pop_back();
             break;
         case ',':
         case ' ':
@@ -241,6 +241,7 @@ std::pair<std::string, std::size_t> JsonFault(const Json::parse_error& error, st
     }
     if (Has(what, "invalid string: missing closing quote")) return {messages::kUnterminatedString, atRead};
     if (Has(what, "ill-formed UTF-8")) return {messages::kIllegalUtf8String, atRead};
+    if (Has(what, "control character")) return {messages::kIllegalValue, atRead};  // unescaped in a string
     if (Has(what, "invalid string")) {
         const bool escape = Has(what, "backslash") || Has(what, "\\u") || Has(what, "surrogate");
         return {escape ? messages::kIllegalEscapeSequence : messages::kIllegalValue, atRead};
@@ -335,11 +336,19 @@ RouteDocument ParseRouteFile(std::string_view bytes, const std::string& fileName
 
     std::set<std::size_t> halfSurrogateStrings;
     const std::string rewritten = WithoutHalfSurrogates(bytes, halfSurrogateStrings);
-    const std::string_view text = rewritten.empty() ? bytes : std::string_view(rewritten);
+    std::string_view text = rewritten.empty() ? bytes : std::string_view(rewritten);
+    // The JSON reader takes a NUL byte for the end of its text: the text is
+    // read up to one, and a NUL after a whole document is text after its end.
+    const std::size_t nul = text.find('\0');
+    text = text.substr(0, nul);
     KeyTracker tracker;
     Json root;
     try {
         root = Json::parse(text.begin(), text.end(), std::ref(tracker));
+        if (nul != std::string_view::npos) {
+            const auto [line, column] = LineAndColumn(bytes, nul);
+            throw RouteError(fileName, {line, column, {}, 0, {}}, messages::kGarbageAtEnd);
+        }
     } catch (const Json::parse_error& e) {
         const auto [message, offset] = JsonFault(e, bytes);
         const auto [line, column] = LineAndColumn(bytes, offset);
