@@ -19,7 +19,6 @@ inline constexpr const char* kNoPicket = "нет пикета";
 // A section's calculation.
 inline constexpr const char* kCalculationOverflow = "переполнение при расчете: числа участка слишком велики";
 inline constexpr const char* kCalculationInvalid = "недопустимая операция при расчете";
-inline constexpr const char* kCalculationZeroDivide = "деление на ноль при расчете";
 inline constexpr const char* kNoSections = "в маршруте меньше двух пикетов: нет ни одного участка";
 std::string MissingParameter(std::string_view columnName);
 std::string PicketsOutOfOrder(std::string_view chainage, int line, std::string_view previous, int previousLine);

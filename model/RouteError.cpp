@@ -25,7 +25,6 @@ std::string TextErrorMessage(const zemras::Exception& error, std::string_view te
 std::string CalculationErrorMessage(const zemras::Exception& error) {
     if (dynamic_cast<const zemras::EOverflow*>(&error)) return messages::kCalculationOverflow;
     if (dynamic_cast<const zemras::EInvalidOp*>(&error)) return messages::kCalculationInvalid;
-    if (dynamic_cast<const zemras::EZeroDivide*>(&error)) return messages::kCalculationZeroDivide;
     return error.Message();  // the route's own errors are Russian already
 }
 

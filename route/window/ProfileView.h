@@ -14,7 +14,6 @@ public:
     explicit ProfileView(RouteSheet* sheet, QWidget* parent = nullptr);
 
     void SetCurrentSection(int section);
-    int CurrentSection() const { return current_; }
     // Room for the plot above the two bands of labels.
     QSize sizeHint() const override { return {800, 300}; }
     QSize minimumSizeHint() const override { return {200, 240}; }

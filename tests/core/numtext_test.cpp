@@ -158,7 +158,6 @@ TEST(ErrorBoxText, ArithmeticFaults) {
         const char* box;
     } rows[] = {
         {zemras::EInvalidOp(), "Invalid floating point operation."},
-        {zemras::EZeroDivide(), "Floating point division by zero."},
         {zemras::EOverflow(), "Floating point overflow."},
         {zemras::EConvertError(RejectionMessage("1Ё")), "'1Ё' is not a valid floating point value."},
     };

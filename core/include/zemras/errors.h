@@ -37,15 +37,8 @@ public:
     EInvalidOp() : Exception("Invalid floating point operation") {}
 };
 
-// "Floating point division by zero"
-class EZeroDivide : public Exception {
-public:
-    using Exception::Exception;
-    EZeroDivide() : Exception("Floating point division by zero") {}
-};
-
 // The text of the error box: the message, with a period added when its last
-// character's code is above that of the period (all four messages qualify).
+// character's code is above that of the period (all three messages qualify).
 std::string ErrorBoxText(const std::string& message);
 
 }  // namespace zemras
