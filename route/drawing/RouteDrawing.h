@@ -1,68 +1,35 @@
-// The route's two drawings, plain QPainter functions that draw into a
-// rectangle of any paint device: the PDF bill puts them on a page of their
-// own, the window paints them in its profile view. They use the painter's
-// font for their labels, and leave the painter as they found it.
+// The sheets' drawings painted with QPainter: the primitives the route model
+// lays out (model/sheets/Drawing.h) put on any paint device, a PDF page, a
+// printer's page or a widget. This is only a back end: every place, size
+// and label is decided in the model.
 //
-//   RouteProfile profile = RouteProfileOf(document);
-//   DrawRouteProfile(painter, rect, profile, selectedSection);
-//   DrawCrossSection(painter, rect, CrossSectionOf(billRow));
+//   PaintDrawing(painter, print.head(0));
+//   DrawRouteProfile(painter, rect, RouteProfileOf(document), selectedSection);
 #pragma once
 
+#include <QFont>
 #include <QRectF>
-#include <QString>
 
-#include <vector>
-
-#include "model/RouteBill.h"
-#include "model/RouteDocument.h"
-#include "zemras/route.h"
+#include "model/sheets/Drawing.h"
+#include "model/sheets/RouteDrawings.h"
 
 class QPainter;
 
 namespace zemras::route {
 
-struct ProfilePicket {
-    zemras::Chainage at;
-    double depthM = 0;
-    int row = 0;  // its row in the document
-};
+using sheets::CrossSectionOf;
+using sheets::RouteProfileOf;
 
-// The pickets along the route, in order.
-struct RouteProfile {
-    std::vector<ProfilePicket> pickets;
-};
+// The sheets' font (Liberation Sans) at a size.
+QFont SheetFont(const sheets::TextFont& font);
 
-// The pickets of a document whose chainage and depth can be read; rows that
-// cannot, and pickets that do not lie after the previous one, are left out.
-RouteProfile RouteProfileOf(const RouteDocument& document);
+// Paints the primitives in order, in the painter's device pixels, and
+// leaves the painter as it found it.
+void PaintDrawing(QPainter& painter, const sheets::Drawing& drawing);
 
-// The longitudinal profile: chainage along, depth down; the ground line at
-// depth 0 and the trench bottom through the pickets' depths; every picket
-// marked with a line from ground to bottom and labelled with its chainage
-// ("ПК12+35,5") and depth wherever the label finds room (the first and last
-// always). highlightedSection, the document's 0-based section (from row i
-// to row i + 1), is shaded; -1 for none. Many more pickets than pixels are
-// drawn as the envelope of each pixel column, so a long route stays fast.
-void DrawRouteProfile(QPainter& painter, const QRectF& area, const RouteProfile& profile,
-                      int highlightedSection = -1);
-
-// A trench cross-section as the calculation sees it.
-struct CrossSection {
-    double depthM = 0;           // the section's average depth
-    double bottomWidthM = 0;
-    double slopeRatio = 0;
-    double pipeDiameterMm = 0;
-    double sandHeightM = 0;
-    // Texts of the dimensions, as the bill shows them.
-    QString depthText, bottomWidthText, slopeText, diameterText, sandText;
-    QString title;  // e.g. "Участок 12: ПК3+00 – ПК3+50"
-};
-
-CrossSection CrossSectionOf(const BillRow& row);
-
-// The trapezoid of the trench with the sand bed and the pipe on it, drawn
-// to scale, with the dimensions: bottom width, top width, depth, slope
-// "1:m", pipe diameter and sand height.
-void DrawCrossSection(QPainter& painter, const QRectF& area, const CrossSection& section);
+// The longitudinal profile in a rectangle of the painter's device, its
+// labels at the painter's font size (highlightedSection as in
+// sheets::ProfileDrawing).
+void DrawRouteProfile(QPainter& painter, const QRectF& area, const sheets::RouteProfile& profile, int highlightedSection = -1);
 
 }  // namespace zemras::route
