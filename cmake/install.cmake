@@ -4,8 +4,12 @@
 # after every program, so a page comes with its program only.
 include(GNUInstallDirs)
 
-set(ZEMRAS_MAN_PAGES zemras)
-set(ZEMRAS_METAINFO_PROVIDES "<binary>zemras</binary>")
+set(ZEMRAS_MAN_PAGES)
+set(ZEMRAS_METAINFO_PROVIDES)
+if(TARGET zemras)
+  list(APPEND ZEMRAS_MAN_PAGES zemras)
+  string(APPEND ZEMRAS_METAINFO_PROVIDES "<binary>zemras</binary>")
+endif()
 if(TARGET zemras-route)
   list(APPEND ZEMRAS_MAN_PAGES zemras-route)
   string(APPEND ZEMRAS_METAINFO_PROVIDES "\n    <binary>zemras-route</binary>")
