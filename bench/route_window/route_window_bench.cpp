@@ -34,7 +34,7 @@ using zemras::route::RouteColumn;
 using zemras::route::RouteDocument;
 using zemras::route::RouteRow;
 using zemras::route::window::RouteWindow;
-using zemras::route::window::SetCellsCommand;
+using zemras::route::window::PicketsEditCommand;
 
 long PeakRssKiB() {
     rusage usage{};
@@ -126,8 +126,9 @@ void EditDepths(benchmark::State& state, bool draw) {
     bool deeper = false;
     for (auto _ : state) {
         deeper = !deeper;
-        bench->window->UndoStack()->push(new SetCellsCommand(
-            pickets, {{row, depth, deeper ? QStringLiteral("3,05") : QStringLiteral("1,95")}}, QStringLiteral("ввод")));
+        bench->window->UndoStack()->push(new PicketsEditCommand(
+            pickets, zemras::route::SetCells(pickets->Document(), {{row, depth, deeper ? "3,05" : "1,95"}}),
+            QStringLiteral("ввод")));
         benchmark::DoNotOptimize(totals->index(0, 13).data());
         if (draw) Draw();
     }
