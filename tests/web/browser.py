@@ -19,8 +19,9 @@ from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
-PAGE = ROOT / "build" / "web" / "zemras.html"
-SCREENSHOTS = ROOT / "build" / "web" / "screenshots"
+# A helper's own build can be tested by naming its page.
+PAGE = pathlib.Path(os.environ.get("ZEMRAS_WEB_PAGE", ROOT / "build" / "web" / "zemras.html"))
+SCREENSHOTS = PAGE.parent / "screenshots"
 
 
 def page_url():
@@ -29,10 +30,11 @@ def page_url():
     return PAGE.as_uri()
 
 
-def chromium(width=1280, height=800):
+def chromium(width=1280, height=800, profile=None, downloads=None):
     """A headless Chromium that keeps its network log (the DevTools
-    protocol's Network events) and its console."""
-    profile = tempfile.mkdtemp(prefix="zemras-chromium-")
+    protocol's Network events) and its console; a profile given is kept
+    (the page's stored work with it), downloads go to a folder given."""
+    profile = profile or tempfile.mkdtemp(prefix="zemras-chromium-")
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
     for flag in ("--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
@@ -42,6 +44,9 @@ def chromium(width=1280, height=800):
     if os.geteuid() == 0:
         options.add_argument("--no-sandbox")
     options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
+    if downloads:
+        options.add_experimental_option("prefs", {"download.default_directory": str(downloads),
+                                                  "download.prompt_for_download": False})
     driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
     driver.zemras_profile = profile
     return driver

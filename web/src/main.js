@@ -1,6 +1,7 @@
 // The page's script draws and binds; every figure, list and message comes
 // from the core through its exported API (web/api).
 import createZemras from 'zemras-api';
+import { bindRoute } from './route.js';
 
 const byId = (id) => document.getElementById(id);
 
@@ -161,6 +162,7 @@ function bindCalculator(api) {
 createZemras().then((api) => {
   fillLists(api);
   bindCalculator(api);
+  bindRoute(api);
   byId('calculate').disabled = false;
   byId('loading').hidden = true;
   document.body.dataset.ready = 'true';
