@@ -1,8 +1,10 @@
 #include "Messages.h"
 
+#include <array>
 #include <cstdio>
 
 #include "QuotedText.h"
+#include "zemras/route.h"
 
 namespace zemras::route::messages {
 namespace {
@@ -25,6 +27,48 @@ std::string PicketsOutOfOrder(std::string_view chainage, int line, std::string_v
     const auto onLine = [](int n) { return n > 0 ? " в строке " + std::to_string(n) : std::string(); };
     return "пикет " + std::string(chainage) + onLine(line) + " не дальше предыдущего пикета " + std::string(previous) +
            onLine(previousLine) + ": пикеты должны возрастать";
+}
+
+namespace {
+
+// Why each volume can come out negative, in the bill's order. The trench
+// (m·H + b)·H·L and the sand s·b·L are negative only for negative inputs;
+// the backfill is what is left of the trench when the pipe, the sand and
+// the hand-backfilled zone (the diameter and 0,5 m, 0,2 m for steel) are
+// taken out; the hand-backfilled zone is that zone's trench less the pipe.
+// The pipe volume squares the radius and the length is positive, so it
+// never is negative; its words are there for every volume to have them.
+constexpr std::array<const char*, 7> kNegativeVolumeCauses = {
+    "у траншеи отрицательное сечение; проверьте глубину, ширину по дну и откос",
+    "у траншеи отрицательное сечение; проверьте глубину, ширину по дну и откос",
+    "трубопровод и песок не помещаются в траншее; проверьте глубину, ширину по дну, диаметр и песок",
+    "трубопровод не помещается в траншее; проверьте ширину по дну, откос и диаметр",
+    "песчаная подготовка отрицательна; проверьте песок и ширину по дну",
+    "песчаная подготовка отрицательна; проверьте песок и ширину по дну",
+    "проверьте диаметр",
+};
+
+// The bill's caption of a volume without its unit: "Обратная засыпка".
+std::string VolumeName(std::size_t volume) {
+    std::string_view caption = zemras::RouteVolumeCaptions[volume];
+    const std::string_view unit = ", м3";
+    if (caption.ends_with(unit)) caption.remove_suffix(unit.size());
+    return std::string(caption);
+}
+
+}  // namespace
+
+std::string NegativeVolume(std::size_t volume, std::string_view shownVolume) {
+    // The shown figure with a typographic minus, as a printed figure has it.
+    std::string figure(shownVolume);
+    if (figure.starts_with('-')) figure.replace(0, 1, "−");
+    const std::string name = VolumeName(volume);
+    const std::string what = name.starts_with("Объем ") ? Quoted(name) : "объем " + Quoted(name);
+    return what + " отрицателен (" + figure + " м3): " + kNegativeVolumeCauses[volume];
+}
+
+std::string SectionPickets(std::string_view start, std::string_view end) {
+    return std::string(start) + " – " + std::string(end);
 }
 
 std::string DefaultPlace(std::string_view columnName) { return "значение по умолчанию " + Quoted(columnName); }

@@ -20,6 +20,11 @@ inline constexpr const char* kNoPicket = "нет пикета";
 inline constexpr const char* kCalculationOverflow = "переполнение при расчете: числа участка слишком велики";
 inline constexpr const char* kCalculationInvalid = "недопустимая операция при расчете";
 inline constexpr const char* kNoSections = "в маршруте меньше двух пикетов: нет ни одного участка";
+// A volume of the bill (0 to 6, in the bill's order) that shows negative:
+// the volume's name, its shown text and the inputs to check. The place of
+// the section says its pickets.
+std::string NegativeVolume(std::size_t volume, std::string_view shownVolume);
+std::string SectionPickets(std::string_view start, std::string_view end);
 std::string MissingParameter(std::string_view columnName);
 std::string PicketsOutOfOrder(std::string_view chainage, int line, std::string_view previous, int previousLine);
 // The place of a default, and of a row made in the window.

@@ -237,6 +237,14 @@ BillRow RouteBill::compute(int index, const zemras::SectionParameters& parameter
     } catch (const zemras::Exception& e) {
         throw sectionError(index, CalculationErrorMessage(e));
     }
+    // A volume shown negative is no trench: inputs that do not fit.
+    for (std::size_t k = 0; k < kBillVolumeCount; ++k) {
+        const std::string& volume = bill.section.VolumeTexts[k];
+        if (!volume.starts_with('-')) continue;  // FloatToStr never shows "-0"
+        throw RouteError(document_.fileName,
+                         {bill.startLine, 0, {}, index + 1, messages::SectionPickets(start.chainageText, end.chainageText)},
+                         messages::NegativeVolume(k, volume));
+    }
     bill.startChainage = start.chainageText;
     bill.endChainage = end.chainageText;
     bill.startDepth = start.depthText;

@@ -524,7 +524,7 @@ TEST(RouteBill, TotalsKeptByAnEditorAreTheWholeBills) {
         const RouteBill before(d);
         kept.Subtract(before.section(3).section, kBillSeparator);
     }
-    d.rows[3].cells[Index(RouteColumn::Diameter)] = "1420";
+    d.rows[3].cells[Index(RouteColumn::Diameter)] = "400";
     kept.Add(RouteBill(d).section(3).section, kBillSeparator);
 
     const zemras::RouteTotals whole = RouteBill(d).forEach([](const BillRow&) {});
