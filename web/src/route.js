@@ -306,9 +306,10 @@ export function bindRoute(api) {
       event.preventDefault();
       changed(sheet.clearCells(active.row, active.column, active.row, active.column));
       return;
-    } else if (event.key.length === 1 && !move) {
-      event.preventDefault();
-      startEditing(event.key);
+    } else if (!move && (event.key.length === 1 || event.key === 'Unidentified' || event.key === 'Process')) {
+      // The editor takes the focus now: the key's character goes into it
+      // as typed, whatever keyboard layout or input method gave it.
+      startEditing('');
       return;
     }
     if (!move) return;
@@ -316,6 +317,13 @@ export function bindRoute(api) {
     if (event.shiftKey && (event.key === 'Tab' || event.key === 'Enter')) move = [-move[0], -move[1]];
     moveTo(active.row + move[0], active.column + move[1]);
     grid.focus();
+  });
+  // A character that comes without its key pressed (some keyboards and
+  // input tools send it alone) starts the editing too.
+  grid.addEventListener('keypress', (event) => {
+    if (editor || event.ctrlKey || event.metaKey || event.key.length !== 1) return;
+    event.preventDefault();
+    startEditing(event.key);
   });
   grid.addEventListener('mousedown', (event) => {
     const cell = event.target.closest('td[role="gridcell"]');
