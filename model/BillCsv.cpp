@@ -22,12 +22,16 @@ void AppendRecord(std::string& out, const Texts& texts) {
 }  // namespace
 
 void WriteBillCsv(const RouteDocument& document, const ByteSink& sink) {
+    const RouteBill bill(document);
+    WriteBillCsv([&](const std::function<void(const BillRow&)>& rows) { return bill.forEach(rows); }, sink);
+}
+
+void WriteBillCsv(const BillRun& bill, const ByteSink& sink) {
     std::string record = "\xEF\xBB\xBF";
     AppendRecord(record, BillColumnCaptions());
     sink(record);
 
-    const RouteBill bill(document);
-    const zemras::RouteTotals totals = bill.forEach([&](const BillRow& row) {
+    const zemras::RouteTotals totals = bill([&](const BillRow& row) {
         record.clear();
         AppendRecord(record, row.texts());
         sink(record);

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "RouteBill.h"
 #include "RouteDocument.h"
 
 namespace zemras::route {
@@ -17,6 +18,10 @@ using ByteSink = std::function<void(std::string_view bytes)>;
 // Raises RouteError at the first section that cannot be computed; what
 // came before it went to the sink already.
 void WriteBillCsv(const RouteDocument& document, const ByteSink& sink);
+// The bill's rows as they come, from a document or a route read as it
+// streams (RouteCsvStream.h): each row to the sink given, then the totals.
+using BillRun = std::function<zemras::RouteTotals(const std::function<void(const BillRow&)>& sink)>;
+void WriteBillCsv(const BillRun& bill, const ByteSink& sink);
 std::string BillCsvText(const RouteDocument& document);
 
 }  // namespace zemras::route

@@ -164,6 +164,8 @@ std::string DecodeSpreadsheetText(std::string_view bytes, const std::function<bo
     return windows1251;
 }
 
+bool IsUtf8(std::string_view bytes) { return FirstInvalidUtf8(bytes) == kNone; }
+
 char DetectCsvDelimiter(std::string_view text) {
     int semicolons = 0, tabs = 0, commas = 0;
     bool quoted = false;

@@ -55,11 +55,15 @@ struct CsvSyntaxError {
 // line and column, counted in characters with the bad byte as one, the byte
 // order mark not counted. A character U+FEFF after the mark is text.
 std::string DecodeSpreadsheetText(std::string_view bytes, const std::function<bool(const CsvRecord&)>& headerReads);
+// Well-formed UTF-8 throughout, as DecodeSpreadsheetText takes it.
+bool IsUtf8(std::string_view bytes);
 
 class CsvReader {
 public:
-    // text must outlive the reader.
-    CsvReader(std::string_view text, char delimiter) : text_(text), delimiter_(delimiter) {}
+    // text must outlive the reader; its first line is line firstLine (a
+    // text read piece by piece goes on counting).
+    CsvReader(std::string_view text, char delimiter, int firstLine = 1)
+        : text_(text), delimiter_(delimiter), line_(firstLine) {}
 
     // The next record; false at the end of the text. A text that ends with
     // a line break has no empty record after it. Raises CsvSyntaxError for
@@ -67,6 +71,8 @@ public:
     bool next(CsvRecord& record);
     // Where the next record begins, in bytes of the text.
     std::size_t position() const { return pos_; }
+    // The line the next record begins on.
+    int line() const { return line_; }
 
 private:
     std::string_view text_;

@@ -43,19 +43,16 @@ bool NeedsTextMark(const std::string& cell) {
 
 }  // namespace
 
-RouteDocument ParseRouteCsv(std::string_view bytes, const std::string& fileName) {
-    RouteDocument document;
-    document.fileName = fileName;
+void ReadRouteCsvRecords(const CsvRecordSource& next, RouteDocument& document, const RouteRowSink& sink) {
+    const std::string& fileName = document.fileName;
     auto fail = [&](int line, int column, const std::string& message) {
         throw RouteError(fileName, {line, column, {}, 0, {}}, message);
     };
 
     try {
-        const std::string text = DecodeSpreadsheetText(bytes, NamesAColumn);
-        CsvReader reader(text, DetectCsvDelimiter(text));
         CsvRecord header;
         do {
-            if (!reader.next(header)) fail(1, 0, messages::kEmptyFile);
+            if (!next(header)) fail(1, 0, messages::kEmptyFile);
         } while (IsBlankRecord(header));
 
         // Where each field of a row goes: a column, or nowhere for a
@@ -84,12 +81,13 @@ RouteDocument ParseRouteCsv(std::string_view bytes, const std::string& fileName)
         }
 
         CsvRecord record;
-        while (reader.next(record)) {
+        RouteRow row;
+        while (next(record)) {
             for (std::string& field : record.fields) {
                 if (!field.empty() && field.front() == kTextMark) field.erase(0, 1);
             }
             if (IsBlankRecord(record)) continue;
-            RouteRow row;
+            row = RouteRow{};
             row.line = record.line;
             for (std::size_t k = 0; k < record.fields.size(); ++k) {
                 const int column = static_cast<int>(k) + 1;
@@ -100,11 +98,25 @@ RouteDocument ParseRouteCsv(std::string_view bytes, const std::string& fileName)
                     fail(record.line, column, k < target.size() ? messages::kValueWithoutColumn : messages::kValuePastHeader);
                 }
             }
-            document.rows.push_back(std::move(row));
+            sink(std::move(row));
         }
     } catch (const CsvSyntaxError& e) {
         fail(e.line, e.column, e.message);
     }
+}
+
+RouteDocument ParseRouteCsv(std::string_view bytes, const std::string& fileName) {
+    RouteDocument document;
+    document.fileName = fileName;
+    std::string text;
+    try {
+        text = DecodeSpreadsheetText(bytes, NamesAColumn);
+    } catch (const CsvSyntaxError& e) {
+        throw RouteError(fileName, {e.line, e.column, {}, 0, {}}, e.message);
+    }
+    CsvReader reader(text, DetectCsvDelimiter(text));
+    ReadRouteCsvRecords([&](CsvRecord& record) { return reader.next(record); }, document,
+                        [&](RouteRow&& row) { document.rows.push_back(std::move(row)); });
     return document;
 }
 

@@ -13,8 +13,11 @@
 
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+
+#include "Csv.h"
 
 #include "RouteDocument.h"
 #include "RouteError.h"
@@ -25,6 +28,15 @@ inline constexpr char kRouteCsvDelimiter = ';';
 
 // fileName is for messages and the document only. Raises RouteError.
 RouteDocument ParseRouteCsv(std::string_view bytes, const std::string& fileName);
+
+// The same reading of records that come one at a time (a long route read
+// as it streams, RouteCsvStream.h): the header into document's fileColumn,
+// then each row to sink, in order. next gives the next record, false at the
+// end, and may raise CsvSyntaxError. Raises RouteError naming
+// document.fileName.
+using CsvRecordSource = std::function<bool(CsvRecord& record)>;
+using RouteRowSink = std::function<void(RouteRow&& row)>;
+void ReadRouteCsvRecords(const CsvRecordSource& next, RouteDocument& document, const RouteRowSink& sink);
 
 // The route's rows as a spreadsheet's CSV: UTF-8 with a byte order mark,
 // ";" (the comma is the decimal separator), CRLF, the header of every

@@ -207,12 +207,7 @@ int RunRouteExport(const RouteCommand& command) {
     }
     RemoveStagingFilesOnEndingSignals();
     try {
-        RouteDocument document = ReadRoute(command.route);
-        for (RouteColumn column : kParameterColumns) {
-            const std::string& option = command.defaults[static_cast<std::size_t>(Index(column))];
-            if (!option.empty()) document.defaults[static_cast<std::size_t>(Index(column))] = option;
-        }
-        ExportBill(document, command.format, command.output);
+        ExportRouteBill(command.route, command.defaults, command.format, command.output);
         return kExitDone;
     } catch (const RouteError& e) {
         PrintError(ToQString(e.text()));

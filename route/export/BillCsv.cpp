@@ -9,6 +9,10 @@ void WriteBillCsv(const RouteDocument& document, AtomicFile& out) {
     WriteBillCsv(document, [&](std::string_view record) { out.write(record); });
 }
 
+void WriteBillCsv(const BillRun& bill, AtomicFile& out) {
+    WriteBillCsv(bill, [&](std::string_view record) { out.write(record); });
+}
+
 void WriteRouteCsv(const RouteDocument& document, AtomicFile& out) { out.write(RouteCsvText(document)); }
 
 }  // namespace zemras::route

@@ -1,5 +1,6 @@
 #include "export/BillExport.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -7,9 +8,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
 
 #include "io/QtText.h"
+#include "io/RouteIo.h"
 #include "model/RouteBill.h"
+#include "model/RouteCsvStream.h"
+#include "model/RouteFile.h"
 #include "zemras/numtext.h"
 #include "zemras/route.h"
 
@@ -88,6 +93,57 @@ void ExportBill(const RouteDocument& document, BillFormat format, const QString&
     AtomicFile file(path);
     WriteBill(document, format, file);
     file.commit();
+}
+
+namespace {
+
+// The route file's bytes from its start at each call, with ReadRoute's
+// messages for a file that cannot be opened or read.
+OpenBytes RouteFileBytes(const QString& path) {
+    return [path] {
+        auto file = std::make_shared<QFile>(path);
+        if (!file->open(QIODevice::ReadOnly)) {
+            throw FileError(path, QStringLiteral("не удалось открыть файл: %1").arg(file->errorString()));
+        }
+        return ByteSource([file, path](char* into, std::size_t most) {
+            const qint64 got = file->read(into, static_cast<qint64>(most));
+            if (got < 0) throw FileError(path, QStringLiteral("не удалось прочитать файл: %1").arg(file->errorString()));
+            return static_cast<std::size_t>(got);
+        });
+    };
+}
+
+}  // namespace
+
+void ExportRouteBill(const QString& route, const RouteCells& options, BillFormat format, const QString& path) {
+    auto withOptions = [&](RouteCells& defaults) {
+        for (RouteColumn column : kParameterColumns) {
+            const std::string& option = options[static_cast<std::size_t>(Index(column))];
+            if (!option.empty()) defaults[static_cast<std::size_t>(Index(column))] = option;
+        }
+    };
+    const bool csvRoute = QFileInfo(route).suffix().compare(QLatin1String(kRouteFileSuffix), Qt::CaseInsensitive) != 0;
+    if (csvRoute && path != QLatin1String("-") && format != BillFormat::Pdf) {
+        if (const std::optional<RouteCsvStream> stream = RouteCsvStream::Check(RouteFileBytes(route), ToUtf8(route))) {
+            RouteDocument heading;
+            heading.fileName = ToUtf8(route);
+            withOptions(heading.defaults);
+            const BillRun bill = [&](const std::function<void(const BillRow&)>& rows) {
+                return stream->forEachSection(heading.defaults, rows);
+            };
+            AtomicFile file(path);
+            if (format == BillFormat::Csv) {
+                WriteBillCsv(bill, file);
+            } else {
+                WriteBillXlsx(heading, bill, file);
+            }
+            file.commit();
+            return;
+        }
+    }
+    RouteDocument document = ReadRoute(route);
+    withOptions(document.defaults);
+    ExportBill(document, format, path);
 }
 
 void ExportRouteCsv(const RouteDocument& document, const QString& path) {

@@ -44,6 +44,12 @@ std::optional<BillFormat> BillFormatOfPath(const QString& path);
 bool BillFormatNeedsGui(BillFormat format);
 
 void ExportBill(const RouteDocument& document, BillFormat format, const QString& path);
+// The bill of the route file at route, its defaults replaced by the
+// options' texts that are not empty, as ExportBill writes it. A CSV route
+// in UTF-8 going to a CSV or XLSX file is read as it streams
+// (model/RouteCsvStream.h), in memory that does not grow with the route;
+// any other is read whole.
+void ExportRouteBill(const QString& route, const RouteCells& options, BillFormat format, const QString& path);
 // The route document itself as a spreadsheet's CSV, as the bill's CSV is
 // written: the header of every column, then each row's cells as typed. It
 // reads back as the same rows; the defaults stay behind.
@@ -57,6 +63,10 @@ std::optional<QString> ReplacesRoute(const QString& out, const QString& route);
 void WriteBill(const RouteDocument& document, BillFormat format, AtomicFile& out);
 void WriteBillCsv(const RouteDocument& document, AtomicFile& out);
 void WriteBillXlsx(const RouteDocument& document, AtomicFile& out);
+// The bill's rows as they come; heading gives the title's file name and
+// defaults.
+void WriteBillCsv(const BillRun& bill, AtomicFile& out);
+void WriteBillXlsx(const RouteDocument& heading, const BillRun& bill, AtomicFile& out);
 void WriteBillPdf(const RouteDocument& document, AtomicFile& out);
 void WriteRouteCsv(const RouteDocument& document, AtomicFile& out);
 // The PDF's pages on any paged device: a printer, a print preview.

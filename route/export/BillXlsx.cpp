@@ -123,6 +123,11 @@ private:
 }  // namespace
 
 void WriteBillXlsx(const RouteDocument& document, AtomicFile& out) {
+    const RouteBill bill(document);
+    WriteBillXlsx(document, [&](const std::function<void(const BillRow&)>& rows) { return bill.forEach(rows); }, out);
+}
+
+void WriteBillXlsx(const RouteDocument& document, const BillRun& bill, AtomicFile& out) {
     const ClassicNumbers numbers;
     const QString name = QFileInfo(ToQString(document.fileName)).fileName();
     sheets::BillWorkbook described(ToUtf8(QStringLiteral("Ведомость объемов земляных работ: %1").arg(name)),
@@ -153,8 +158,7 @@ void WriteBillXlsx(const RouteDocument& document, AtomicFile& out) {
         }
         for (const sheets::Cell& cell : cells) book.write(cell);
     };
-    const RouteBill bill(document);
-    const zemras::RouteTotals totals = bill.forEach([&](const BillRow& section) { writeRow(section.texts(), false); });
+    const zemras::RouteTotals totals = bill([&](const BillRow& section) { writeRow(section.texts(), false); });
     writeRow(TotalsTexts(totals), true);
 
     const auto widths = described.columnWidths();
