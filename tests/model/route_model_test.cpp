@@ -375,7 +375,7 @@ TEST(RouteFile, WhatIsWrongAndWhere) {
         {std::string("{") + head + "}", "f.zroute: ключ «rows»: ожидается массив строк маршрута."},
         // A NUL byte ends no document: after one it is text too many, inside one a fault there.
         {std::string("{}\n\0{\"a\": [", 10), "f.zroute: строка 2, столбец 1: лишний текст после конца документа."},
-        {std::string("{\"format\": \"zemras\0-route\"}", 30), "f.zroute: строка 1, столбец 19: строка не закрыта кавычкой."},
+        {std::string("{\"format\": \"zemras\0-route\"}", 27), "f.zroute: строка 1, столбец 19: строка не закрыта кавычкой."},
         {"{\"format\": \"zemras\t-route\"}", "f.zroute: строка 1, столбец 19: недопустимое значение."},
         {std::string("{") + head + ",\n\"rows\": [\n[\"ПК0\", 2]]}", "f.zroute: строка 3, столбец 2, «rows», элемент 1: ячейка должна быть строкой."},
     };
