@@ -73,6 +73,19 @@ def shown(value):
     return format(rounded.normalize(), "f").replace(".", ",")
 
 
+def streamed_route(sections, last_row=None, line_break="\r\n"):
+    """A route of many sections, over several of the reader's megabyte
+    pieces: quoted cells now and then, CRLF or LF; last_row replaces the
+    final picket's row."""
+    rows = ["ПК;Глубина;Трубы;\"Колодцы\""]
+    for k in range(sections + 1):
+        pipe = '"сталь"' if k % 7 == 0 else ("пластик" if k % 3 else "")
+        rows.append(f"ПК{k // 4}+{(k % 4) * 25},5;{1.5 + (k % 9) / 10:.1f};{pipe};{'да' if k % 11 == 0 else ''}")
+    if last_row is not None:
+        rows[-1] = last_row
+    return (line_break.join(rows) + line_break).encode("utf-8")
+
+
 class BillTest(unittest.TestCase):
     def setUp(self):
         self.dir = tempfile.mkdtemp(prefix="zemras-route-test-")
@@ -160,6 +173,49 @@ class CsvBill(BillTest):
         status, stdout, stderr = run(["--export-filename=-", *DEFAULTS, route])
         self.assertEqual((status, stderr), (0, ""))
         self.assertEqual(stdout, written)
+
+    def test_a_long_route_read_as_it_streams_gives_the_bill_read_whole(self):
+        # Standard output gets the bill of the route read whole, a file the
+        # streamed one; a Windows-1251 copy of the route is read whole too.
+        for line_break in ("\r\n", "\n"):
+            with self.subTest(line_break=repr(line_break)):
+                route = os.path.join(self.dir, "long.csv")
+                with open(route, "wb") as f:
+                    f.write(streamed_route(60000, line_break=line_break))
+                status, whole, stderr = run(["--export-filename=-", *DEFAULTS, route])
+                self.assertEqual((status, stderr), (0, ""))
+                with open(self.export(route, "bill.csv", *DEFAULTS), "rb") as f:
+                    self.assertEqual(f.read(), whole)
+                self.assertEqual(len(self.check_bill(read_bill(whole))), 60000)
+                windows = os.path.join(self.dir, "windows.csv")
+                with open(windows, "wb") as f:
+                    f.write(streamed_route(60000, line_break=line_break).decode("utf-8").encode("cp1251"))
+                for out in ("streamed.xlsx", "whole.xlsx"):
+                    self.export(route if out == "streamed.xlsx" else windows, out, *DEFAULTS)
+                streamed, read_whole = (list(openpyxl.load_workbook(os.path.join(self.dir, out), read_only=True)
+                                             .active.iter_rows(min_row=3, values_only=True))
+                                        for out in ("streamed.xlsx", "whole.xlsx"))
+                self.assertEqual(streamed, read_whole)
+                self.assertEqual(len(streamed), 60000 + 2)
+
+    def test_memory_of_an_export_does_not_grow_with_the_route(self):
+        # Peak memory of the program (the largest of the children so far):
+        # the short route first, then one 20,000 times as long.
+        script = ("import resource, subprocess, sys\n"
+                  "subprocess.run(sys.argv[1:], check=True)\n"
+                  "print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)\n")
+        for out in ("bill.csv", "bill.xlsx"):
+            peaks = []
+            for sections in (10, 200000):
+                route = os.path.join(self.dir, f"route{sections}.csv")
+                with open(route, "wb") as f:
+                    f.write(streamed_route(sections))
+                done = subprocess.run([sys.executable, "-c", script, PROGRAM, "--export-filename=" +
+                                       os.path.join(self.dir, out), *DEFAULTS, route],
+                                      capture_output=True, text=True, timeout=300, check=True)
+                peaks.append(int(done.stdout) / 1024)
+            with self.subTest(out=out, peaks_mib=peaks):
+                self.assertLess(peaks[1] - peaks[0], 16, "MiB more for the long route")
 
     def test_export_type_option_beats_the_extension(self):
         path = self.export(os.path.join(FIXTURES, "semicolon.csv"), "bill.txt", "--export-type=CSV", *DEFAULTS)
@@ -353,6 +409,29 @@ class BadRoutes(BillTest):
                 status, stdout, stderr = run(["--export-filename=-", *options, name], cwd=BAD)
                 self.assertEqual((status, stdout), (1, b""))
                 self.assertIn(message, stderr)
+
+    def test_a_long_route_read_as_it_streams_fails_as_read_whole(self):
+        # A bad last picket names its section and line; a broken quote at
+        # the end comes before an early section's fault, as when the file
+        # is read whole (standard output) and nothing is written.
+        early_fault = streamed_route(50000).decode().replace("\r\nПК0+25,5;1.6;", "\r\nПК0+25,5;1,6x;", 1).encode()
+        for name, data, message in [
+            ("depth.csv", streamed_route(50000, last_row="ПК12500+0;1,2x"), "строка 50002, столбец 2 (Глубина)"),
+            ("order.csv", streamed_route(50000, last_row="ПК1+0;1"), "участок 50000"),
+            ("quote.csv", early_fault + b'"open\r\n', "строка 50003, столбец 1"),
+        ]:
+            with self.subTest(route=name):
+                route = os.path.join(self.dir, name)
+                with open(route, "wb") as f:
+                    f.write(data)
+                status, stdout, whole = run(["--export-filename=-", *DEFAULTS, route])
+                self.assertEqual((status, stdout), (1, b""))
+                self.assertIn(message, whole)
+                for out in ("bill.csv", "bill.xlsx"):
+                    target = os.path.join(self.dir, out)
+                    status, stdout, stderr = run(["--export-filename=" + target, *DEFAULTS, route])
+                    self.assertEqual((status, stdout, stderr), (1, b"", whole))
+                    self.assertFalse(os.path.exists(target))
 
     def test_a_parameter_given_nowhere_names_the_section(self):
         status, _, stderr = run(["--export-filename=-", "--slope=0,5", "--diameter=200", "--sand=0,1", "--pipe=steel",
