@@ -6,6 +6,7 @@
 #include "io/EndingSignals.h"
 #include "common/DecimalSeparator.h"
 #include "common/Look.h"
+#include "window/QtTranslations.h"
 #include "window/RouteWindow.h"
 
 namespace zemras::route::window {
@@ -14,6 +15,7 @@ int RunRouteWindow(const WindowStart& start) {
     zemras::ui::ReadDecimalSeparator();
     zemras::ui::WatchDecimalSeparator(QCoreApplication::instance());
     zemras::ui::InstallApplicationLook();
+    LoadQtTranslations(QCoreApplication::instance());
     // Recent files are kept under the program's name; the desktop entry
     // ties the window to its menu entry and icon.
     QCoreApplication::setOrganizationName(QStringLiteral("zemras"));
