@@ -65,3 +65,18 @@ with tempfile.TemporaryDirectory() as folder:
     bare = figures(median_run([tools, "xlsx", os.path.join(folder, "bill.csv"), os.path.join(folder, "bare.xlsx")])[2])
     print(f"\nlibxlsxwriter alone, the same cells: {bare['bare_xlsx_seconds']:.3f} s")
     print(f"XLSX export (whole program) / libxlsxwriter alone: {results['xlsx'] / bare['bare_xlsx_seconds']:.2f}")
+
+    # Streamed from a CSV route, the CSV and XLSX exports hold two rows of
+    # it at a time: their peak memory should not grow with the route.
+    print(f"\npeak RSS of exports streamed from a CSV route (goal: within 16 MiB of each other)")
+    for kind in ("csv", "xlsx"):
+        peaks = {}
+        for count in (10**4, 10**6):
+            long_route = os.path.join(folder, f"route{count}.csv")
+            if not os.path.exists(long_route):
+                subprocess.run([tools, "generate", str(count), long_route], check=True)
+            out = os.path.join(folder, f"streamed.{kind}")
+            peaks[count] = median_run([program, "--export-filename=" + out, *DEFAULTS, long_route])[1] / 1024
+        grown = peaks[10**6] - peaks[10**4]
+        print(f"{kind:6} 10^4: {peaks[10**4]:7.1f} MiB   10^6: {peaks[10**6]:7.1f} MiB   "
+              f"grown {grown:+6.1f} MiB   ratio {peaks[10**6] / peaks[10**4]:.2f}")

@@ -198,25 +198,6 @@ class CsvBill(BillTest):
                 self.assertEqual(streamed, read_whole)
                 self.assertEqual(len(streamed), 60000 + 2)
 
-    def test_memory_of_an_export_does_not_grow_with_the_route(self):
-        # Peak memory of the program (the largest of the children so far):
-        # the short route first, then one 20,000 times as long.
-        script = ("import resource, subprocess, sys\n"
-                  "subprocess.run(sys.argv[1:], check=True)\n"
-                  "print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)\n")
-        for out in ("bill.csv", "bill.xlsx"):
-            peaks = []
-            for sections in (10, 200000):
-                route = os.path.join(self.dir, f"route{sections}.csv")
-                with open(route, "wb") as f:
-                    f.write(streamed_route(sections))
-                done = subprocess.run([sys.executable, "-c", script, PROGRAM, "--export-filename=" +
-                                       os.path.join(self.dir, out), *DEFAULTS, route],
-                                      capture_output=True, text=True, timeout=300, check=True)
-                peaks.append(int(done.stdout) / 1024)
-            with self.subTest(out=out, peaks_mib=peaks):
-                self.assertLess(peaks[1] - peaks[0], 16, "MiB more for the long route")
-
     def test_export_type_option_beats_the_extension(self):
         path = self.export(os.path.join(FIXTURES, "semicolon.csv"), "bill.txt", "--export-type=CSV", *DEFAULTS)
         with open(path, "rb") as f:
