@@ -53,7 +53,11 @@ bool HasCyrillic(const QString& text) { return text.contains(QRegularExpression(
 
 class RouteWindowQtDialogs : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(route::window::LoadQtTranslations(QCoreApplication::instance())); }
+    // A Russian user's locale, whatever the test's environment has.
+    static void SetUpTestSuite() {
+        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+        ASSERT_TRUE(route::window::LoadQtTranslations(QCoreApplication::instance()));
+    }
 };
 
 TEST_F(RouteWindowQtDialogs, AFileDialogIsInRussian) {
