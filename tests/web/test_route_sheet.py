@@ -151,17 +151,17 @@ class RouteSheetTest(unittest.TestCase):
         set_defaults(d, "0,8", "0,5", "160", "0,1", False, False)
         click_cell(d, 0, 0)
         grid = d.switch_to.active_element
-        grid.send_keys("0", Keys.RETURN, "50", Keys.RETURN, "120", Keys.RETURN)
+        grid.send_keys("ПК0+00", Keys.RETURN, "ПК0+50", Keys.RETURN, "ПК1+20", Keys.RETURN)
         click_cell(d, 0, 1)
         d.switch_to.active_element.send_keys("1,5", Keys.RETURN, "9", Keys.RETURN, "1,8", Keys.TAB, "1,1",
                                              Keys.ARROW_UP, Keys.ARROW_LEFT, "2.1", Keys.RETURN)
-        typed = "ПК\tГлубина\tШирина по дну\n0\t1,5\t\n50\t2.1\t\n120\t1,8\t1,1\n"
+        typed = "ПК\tГлубина\tШирина по дну\nПК0+00\t1,5\t\nПК0+50\t2.1\t\nПК1+20\t1,8\t1,1\n"
         self.assert_bill_is_the_command_lines(typed, ["--bottom-width", "0,8", "--slope", "0,5", "--diameter",
                                                       "160", "--sand", "0,1", "--pipe", "plastic"])
 
         # Undo takes the last cell back, redo puts it again, by either key.
         d.switch_to.active_element.send_keys(Keys.CONTROL, "z")
-        undone = "ПК\tГлубина\tШирина по дну\n0\t1,5\t\n50\t9\t\n120\t1,8\t1,1\n"
+        undone = "ПК\tГлубина\tШирина по дну\nПК0+00\t1,5\t\nПК0+50\t9\t\nПК1+20\t1,8\t1,1\n"
         self.assert_bill_is_the_command_lines(undone, ["--bottom-width", "0,8", "--slope", "0,5", "--diameter",
                                                        "160", "--sand", "0,1", "--pipe", "plastic"])
         d.switch_to.active_element.send_keys(Keys.CONTROL, Keys.SHIFT, "z")
@@ -169,6 +169,32 @@ class RouteSheetTest(unittest.TestCase):
         d.switch_to.active_element.send_keys(Keys.CONTROL, "z")
         d.switch_to.active_element.send_keys(Keys.CONTROL, "y")
         self.assertEqual(d.find_element(By.ID, "pickets-1-1").text, "2.1")
+
+    def test_what_is_typed_into_a_selected_cell_is_its_text_from_the_first_character(self):
+        """Typing into a selected cell, not yet edited, starts the editing
+        with the key's character, whatever the script or input tool."""
+        d = self.driver
+
+        def keys(text):
+            d.switch_to.active_element.send_keys(text)
+
+        def composed(text):
+            # An input method (or a dead key) composes, then commits its text.
+            d.execute_cdp_cmd("Input.imeSetComposition", {"text": text[0], "selectionStart": 1, "selectionEnd": 1})
+            d.execute_cdp_cmd("Input.insertText", {"text": text})
+
+        cases = [  # how it is typed, the column, the text
+            (keys, 0, "ПК0+00"), (keys, 0, "pk1"), (keys, 0, "42,5"), (keys, 1, "Ёж"), (keys, 1, "2,5"),
+            (composed, 1, "ёлка"), (composed, 0, "ПК3"),
+        ]
+        for row, (how, column, text) in enumerate(cases):
+            with self.subTest(text, how=how.__name__):
+                click_cell(d, row, column)
+                how(text)
+                d.switch_to.active_element.send_keys(Keys.RETURN)
+                self.assertEqual(d.find_element(By.ID, f"pickets-{row}-{column}").text, text)
+                self.assertEqual(d.find_element(By.ID, "pickets").get_attribute("aria-activedescendant"),
+                                 f"pickets-{row + 1}-{column}")
 
     def test_bad_cells_are_kept_red_with_the_command_lines_messages(self):
         d = self.driver

@@ -158,7 +158,6 @@ export function bindRoute(api) {
   const slots = openSlots();
   let slotName = kNewRouteName;
   let active = { row: 0, column: 0 };
-  let editor = null; // the input over the active cell while it is edited
 
   const pickets = new Grid(byId('pickets'), columns, {
     // One empty row after the last: typing there adds a picket.
@@ -214,6 +213,7 @@ export function bindRoute(api) {
       byId('pickets').setAttribute('aria-activedescendant', cell.id);
     }
     cellMessage.textContent = active.row < sheet.rowCount() ? sheet.cellMessage(active.row, active.column) : '';
+    placeEditor(cell);
   }
 
   function drawAll() {
@@ -245,6 +245,32 @@ export function bindRoute(api) {
   }
 
   // --- Editing in place -------------------------------------------------
+  // One input over the active cell holds the keyboard's focus while the
+  // grid is active: transparent until a character lands in it, then shown
+  // as the cell's editor with that character. The focus never moves when
+  // the typing starts, so no key, layout, dead key or input method loses
+  // its first character, as in a spreadsheet.
+  const grid = byId('pickets');
+  const editor = document.createElement('input');
+  editor.className = 'cell-editor idle';
+  editor.autocomplete = 'off';
+  editor.spellcheck = false;
+  grid.append(editor);
+  let editing = false;
+
+  function placeEditor(cell) {
+    const label = `${columns[active.column]}, строка ${active.row + 1}`;
+    editor.setAttribute('aria-label', editing || !cell ? label : `${label}: ${cell.textContent}`);
+    editor.inputMode = numberColumns[active.column] ? 'decimal' : 'text';
+    if (!cell) return;
+    const box = grid.getBoundingClientRect();
+    const place = cell.getBoundingClientRect();
+    editor.style.top = `${place.top - box.top - grid.clientTop + grid.scrollTop}px`;
+    editor.style.left = `${place.left - box.left - grid.clientLeft + grid.scrollLeft}px`;
+    editor.style.width = `${place.width}px`;
+    editor.style.height = `${place.height}px`;
+  }
+
   function moveTo(row, column) {
     active = {
       row: Math.max(0, Math.min(row, sheet.rowCount())),
@@ -254,44 +280,46 @@ export function bindRoute(api) {
     showActive();
   }
 
+  const focusGrid = () => editor.focus({ preventScroll: true });
+  grid.addEventListener('focus', focusGrid);
+
   function startEditing(text) {
-    const cell = pickets.cell(active.row, active.column);
-    if (!cell) return;
-    editor = document.createElement('input');
-    editor.className = 'cell-editor';
-    editor.autocomplete = 'off';
-    editor.spellcheck = false;
-    editor.setAttribute('aria-label', `${columns[active.column]}, строка ${active.row + 1}`);
-    if (numberColumns[active.column]) editor.inputMode = 'decimal';
-    editor.value = text;
-    cell.replaceChildren(editor);
-    editor.focus();
-    editor.setSelectionRange(text.length, text.length);
-    editor.addEventListener('blur', () => finishEditing(true));
+    editing = true;
+    editor.classList.remove('idle');
+    if (text !== null) editor.value = text;
+    placeEditor(pickets.cell(active.row, active.column));
+    focusGrid();
+    editor.setSelectionRange(editor.value.length, editor.value.length);
   }
 
   function finishEditing(keep) {
-    if (!editor) return;
+    if (!editing) return;
     const text = editor.value;
-    editor = null;
+    editing = false;
+    editor.value = '';
+    editor.classList.add('idle');
     if (keep) changed(sheet.setCell(active.row, active.column, text));
     drawAll();
   }
+
+  // What lands in the idle input starts the editing with it; a composition
+  // is shown from its start.
+  editor.addEventListener('input', () => { if (!editing) startEditing(null); });
+  editor.addEventListener('compositionstart', () => { if (!editing) startEditing(null); });
+  editor.addEventListener('blur', () => finishEditing(true));
 
   const currentText = () => (active.row < sheet.rowCount() ? sheet.row(active.row)[active.column] : '');
   const moves = {
     ArrowUp: [-1, 0], ArrowDown: [1, 0], ArrowLeft: [0, -1], ArrowRight: [0, 1], Enter: [1, 0], Tab: [0, 1],
   };
 
-  const grid = byId('pickets');
   grid.addEventListener('keydown', (event) => {
-    if (event.ctrlKey || event.metaKey || event.altKey) return; // the page's commands
+    if (event.ctrlKey || event.metaKey || event.altKey || event.isComposing) return; // the page's commands
     let move = moves[event.key];
-    if (editor) {
+    if (editing) {
       if (event.key === 'Escape') {
         event.preventDefault();
         finishEditing(false);
-        grid.focus();
         return;
       }
       // Left and right move the caret inside the text being typed.
@@ -306,45 +334,35 @@ export function bindRoute(api) {
       event.preventDefault();
       changed(sheet.clearCells(active.row, active.column, active.row, active.column));
       return;
-    } else if (!move && (event.key.length === 1 || event.key === 'Unidentified' || event.key === 'Process')) {
-      // The editor takes the focus now: the key's character goes into it
-      // as typed, whatever keyboard layout or input method gave it.
-      startEditing('');
-      return;
     }
-    if (!move) return;
+    if (!move) return; // a character: it goes into the idle input as typed
     event.preventDefault();
     if (event.shiftKey && (event.key === 'Tab' || event.key === 'Enter')) move = [-move[0], -move[1]];
     moveTo(active.row + move[0], active.column + move[1]);
-    grid.focus();
-  });
-  // A character that comes without its key pressed (some keyboards and
-  // input tools send it alone) starts the editing too.
-  grid.addEventListener('keypress', (event) => {
-    if (editor || event.ctrlKey || event.metaKey || event.key.length !== 1) return;
-    event.preventDefault();
-    startEditing(event.key);
+    focusGrid();
   });
   grid.addEventListener('mousedown', (event) => {
     const cell = event.target.closest('td[role="gridcell"]');
-    if (!cell || (editor && cell.contains(editor))) return;
+    if (!cell) return;
     const [, row, column] = cell.id.match(/-(\d+)-(\d+)$/).map(Number);
     event.preventDefault();
     finishEditing(true);
     moveTo(row, column);
-    grid.focus();
+    focusGrid();
   });
-  grid.addEventListener('dblclick', () => { if (!editor) startEditing(currentText()); });
+  grid.addEventListener('dblclick', (event) => {
+    if (!editing && event.target.closest('td[role="gridcell"]')) startEditing(currentText());
+  });
 
   // A block from a spreadsheet lands where the user clicked; a plain text
   // pasted while a cell is typed goes into that cell.
   grid.addEventListener('paste', (event) => {
     const text = event.clipboardData ? event.clipboardData.getData('text/plain') : '';
-    if (editor && !/[\t\n\r]/.test(text)) return;
+    if (editing && !/[\t\n\r]/.test(text)) return;
     event.preventDefault();
-    if (editor) finishEditing(false);
+    finishEditing(false);
     changed(sheet.paste(text, active.row, active.column));
-    grid.focus();
+    focusGrid();
   });
 
   // --- Commands ---------------------------------------------------------
