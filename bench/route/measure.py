@@ -9,10 +9,12 @@ import time
 build, sections = sys.argv[1], int(sys.argv[2])
 program = os.path.join(build, "route", "zemras-route")
 tools = os.path.join(build, "bench", "route", "route_bench")
-for path in (program, tools):
+floor_tool = os.path.join(build, "bench", "route", "route_pdf_floor")
+for path in (program, tools, floor_tool):
     if not os.access(path, os.X_OK):
         sys.exit(f"route bench: {path} is not built")
 RUNS = 3
+PDF_RUNS = 5  # the PDF export and its floor, interleaved
 DEFAULTS = ["--bottom-width=1", "--slope=0,5", "--diameter=315", "--sand=0,1", "--pipe=plastic"]
 ENV = dict(os.environ, LC_ALL="ru_RU.UTF-8", LANG="ru_RU.UTF-8")
 
@@ -34,6 +36,11 @@ def median_run(args):
     return statistics.median(r[0] for r in runs), max(r[1] for r in runs), runs[-1][2]
 
 
+def pages_of(pdf):
+    info = subprocess.run(["pdfinfo", pdf], capture_output=True, check=True, text=True).stdout
+    return int(next(line.split()[-1] for line in info.splitlines() if line.startswith("Pages:")))
+
+
 def figures(text):
     return {k: float(v) for k, v in (line.split() for line in text.splitlines() if line and not line.startswith("("))}
 
@@ -46,9 +53,23 @@ with tempfile.TemporaryDirectory() as folder:
     print(f"route of {sections} sections, {os.path.getsize(route) / 2**20:.1f} MiB of CSV; median of {RUNS} runs\n")
     print(f"{'type':6} {'seconds':>9} {'sections/s':>12} {'peak RSS':>10} {'floor':>8} {'above floor':>14}")
     results = {}
+    pdf_runs, floor_runs = [], []
     for kind in ("csv", "xlsx", "pdf"):
         out = os.path.join(folder, "bill." + kind)
-        seconds, rss, _ = median_run([program, "--export-filename=" + out, *DEFAULTS, route])
+        export = [program, "--export-filename=" + out, *DEFAULTS, route]
+        if kind == "pdf":
+            # The export and the floor drawing the same texts, lines and
+            # pages with Qt alone, run by turns so that a slower moment of
+            # the machine falls on both.
+            pages = None
+            for _ in range(PDF_RUNS):
+                pdf_runs.append(measure(export))
+                pages = pages or pages_of(out)
+                floor_runs.append(measure([floor_tool, os.path.join(folder, "bill.csv"), str(pages),
+                                           os.path.join(folder, "floor.pdf")]))
+            seconds, rss = statistics.median(r[0] for r in pdf_runs), max(r[1] for r in pdf_runs)
+        else:
+            seconds, rss, _ = median_run(export)
         _, floor, _ = median_run([program, "--export-filename=" + os.path.join(folder, "tiny-bill." + kind), *DEFAULTS, tiny])
         results[kind] = seconds
         per_section = (rss - floor) * 1024 / sections
@@ -65,6 +86,15 @@ with tempfile.TemporaryDirectory() as folder:
     bare = figures(median_run([tools, "xlsx", os.path.join(folder, "bill.csv"), os.path.join(folder, "bare.xlsx")])[2])
     print(f"\nlibxlsxwriter alone, the same cells: {bare['bare_xlsx_seconds']:.3f} s")
     print(f"XLSX export (whole program) / libxlsxwriter alone: {results['xlsx'] / bare['bare_xlsx_seconds']:.2f}")
+
+    floor_seconds = statistics.median(r[0] for r in floor_runs)
+    floor_painting = statistics.median(figures(r[2])["floor_pdf_seconds"] for r in floor_runs)
+    drawn = figures(floor_runs[-1][2])
+    print(f"\nPDF floor, QPdfWriter and QPainter alone: {drawn['floor_pages']:.0f} pages, {drawn['floor_texts']:.0f} texts, "
+          f"{drawn['floor_lines']:.0f} lines; median of {PDF_RUNS} runs interleaved with the export")
+    print(f"floor program {floor_seconds:.3f} s, of which painting {floor_painting:.3f} s; PDF export {results['pdf']:.3f} s")
+    print(f"PDF export / floor program: {results['pdf'] / floor_seconds:.2f} (goal: 1.15 or less)")
+    print(f"PDF export / floor's painting alone: {results['pdf'] / floor_painting:.2f}")
 
     # Streamed from a CSV route, the CSV and XLSX exports hold two rows of
     # it at a time: their peak memory should not grow with the route.

@@ -1,8 +1,5 @@
 #include "drawing/RouteDrawing.h"
 
-#include <QFontMetricsF>
-#include <QLineF>
-#include <QList>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPolygonF>
@@ -27,82 +24,9 @@ bool SamePen(const sheets::Pen& a, const sheets::Pen& b) {
     return a.color == b.color && a.width == b.width && a.dashed == b.dashed;
 }
 
-class Painter {
-public:
-    explicit Painter(QPainter& painter) : painter_(painter) {}
-
-    void operator()(const sheets::Line& line) {
-        // Lines of one pen in a row go out together.
-        if (!lines_.isEmpty() && !SamePen(linePen_, line.pen)) flushLines();
-        linePen_ = line.pen;
-        lines_ << QLineF(PointOf(line.from), PointOf(line.to));
-    }
-    void operator()(const sheets::Path& path) {
-        QPolygonF points;
-        points.reserve(static_cast<qsizetype>(path.points.size()));
-        for (const sheets::Point& p : path.points) points << PointOf(p);
-        painter_.setPen(path.pen ? PenOf(*path.pen) : QPen(Qt::NoPen));
-        painter_.setBrush(path.fill ? QBrush(ColorOf(*path.fill)) : QBrush(Qt::NoBrush));
-        if (path.closed) {
-            painter_.drawPolygon(points);
-        } else {
-            painter_.drawPolyline(points);
-        }
-    }
-    void operator()(const sheets::Rectangle& rectangle) {
-        if (rectangle.fill && !rectangle.pen) {
-            painter_.fillRect(RectOf(rectangle.box), ColorOf(*rectangle.fill));
-            return;
-        }
-        painter_.setPen(rectangle.pen ? PenOf(*rectangle.pen) : QPen(Qt::NoPen));
-        painter_.setBrush(rectangle.fill ? QBrush(ColorOf(*rectangle.fill)) : QBrush(Qt::NoBrush));
-        painter_.drawRect(RectOf(rectangle.box));
-    }
-    void operator()(const sheets::Ellipse& ellipse) {
-        painter_.setPen(PenOf(ellipse.pen));
-        painter_.setBrush(ellipse.fill ? QBrush(ColorOf(*ellipse.fill)) : QBrush(Qt::NoBrush));
-        painter_.drawEllipse(PointOf(ellipse.centre), ellipse.radiusX, ellipse.radiusY);
-    }
-    void operator()(const sheets::Text& text) {
-        painter_.setFont(SheetFont(text.font));
-        painter_.setPen(ColorOf(text.color));
-        const QString shown = ToQString(text.text);
-        const bool turned = text.degrees != 0 || text.origin != sheets::Point{};
-        if (turned) {
-            painter_.save();
-            painter_.translate(PointOf(text.origin));
-            painter_.rotate(-text.degrees);
-        }
-        if (text.down == sheets::Down::Baseline) {
-            const double advance = QFontMetricsF(painter_.font()).horizontalAdvance(shown);
-            double x = text.box.left;
-            if (text.across == sheets::Across::Right) x = text.box.right() - advance;
-            if (text.across == sheets::Across::Centre) x += (text.box.width - advance) / 2;
-            painter_.drawText(QPointF(x, text.box.top), shown);
-        } else {
-            const Qt::Alignment across = text.across == sheets::Across::Left    ? Qt::AlignLeft
-                                         : text.across == sheets::Across::Right ? Qt::AlignRight
-                                                                                : Qt::AlignHCenter;
-            const Qt::Alignment down = text.down == sheets::Down::Top      ? Qt::AlignTop
-                                       : text.down == sheets::Down::Bottom ? Qt::AlignBottom
-                                                                           : Qt::AlignVCenter;
-            painter_.drawText(RectOf(text.box), static_cast<int>(across | down), shown);
-        }
-        if (turned) painter_.restore();
-    }
-
-    void flushLines() {
-        if (lines_.isEmpty()) return;
-        painter_.setPen(PenOf(linePen_));
-        painter_.drawLines(lines_);
-        lines_.clear();
-    }
-
-private:
-    QPainter& painter_;
-    QList<QLineF> lines_;
-    sheets::Pen linePen_;
-};
+double DotsPerInchOf(const QPainter& painter) {
+    return painter.device() != nullptr ? painter.device()->logicalDpiY() : 96;
+}
 
 }  // namespace
 
@@ -114,22 +38,124 @@ QFont SheetFont(const sheets::TextFont& font) {
     return f;
 }
 
-void PaintDrawing(QPainter& painter, const sheets::Drawing& drawing) {
-    painter.save();
-    Painter paint(painter);
+DrawingPainter::DrawingPainter(QPainter& painter) : painter_(painter), dotsPerInch_(DotsPerInchOf(painter)) { painter_.save(); }
+
+DrawingPainter::~DrawingPainter() { painter_.restore(); }
+
+void DrawingPainter::paint(const sheets::Drawing& drawing) {
     for (const sheets::Primitive& item : drawing.items) {
-        if (!std::holds_alternative<sheets::Line>(item)) paint.flushLines();
-        std::visit(paint, item);
+        if (!std::holds_alternative<sheets::Line>(item)) flushLines();
+        std::visit(*this, item);
     }
-    paint.flushLines();
-    painter.restore();
+    flushLines();
 }
+
+std::size_t DrawingPainter::faceOf(const sheets::TextFont& font) {
+    for (std::size_t k = 0; k < faces_.size(); ++k) {
+        if (faces_[k].font == font) return k;
+    }
+    faces_.push_back({font, SheetFont(font), sheets::TextMeasure(font, dotsPerInch_)});
+    return faces_.size() - 1;
+}
+
+void DrawingPainter::setShapePen(const std::optional<sheets::Pen>& pen) {
+    painter_.setPen(pen ? PenOf(*pen) : QPen(Qt::NoPen));
+    textPen_.reset();
+    linePen_.reset();
+}
+
+void DrawingPainter::operator()(const sheets::Line& line) {
+    // Lines of one pen in a row go out together.
+    if (!lines_.isEmpty() && !SamePen(pendingPen_, line.pen)) flushLines();
+    pendingPen_ = line.pen;
+    lines_ << QLineF(PointOf(line.from), PointOf(line.to));
+}
+
+void DrawingPainter::flushLines() {
+    if (lines_.isEmpty()) return;
+    if (!linePen_ || !SamePen(*linePen_, pendingPen_)) {
+        painter_.setPen(PenOf(pendingPen_));
+        linePen_ = pendingPen_;
+        textPen_.reset();
+    }
+    painter_.drawLines(lines_);
+    lines_.clear();
+}
+
+void DrawingPainter::operator()(const sheets::Path& path) {
+    QPolygonF points;
+    points.reserve(static_cast<qsizetype>(path.points.size()));
+    for (const sheets::Point& p : path.points) points << PointOf(p);
+    setShapePen(path.pen);
+    painter_.setBrush(path.fill ? QBrush(ColorOf(*path.fill)) : QBrush(Qt::NoBrush));
+    if (path.closed) {
+        painter_.drawPolygon(points);
+    } else {
+        painter_.drawPolyline(points);
+    }
+}
+
+void DrawingPainter::operator()(const sheets::Rectangle& rectangle) {
+    if (rectangle.fill && !rectangle.pen) {
+        painter_.fillRect(RectOf(rectangle.box), ColorOf(*rectangle.fill));
+        return;
+    }
+    setShapePen(rectangle.pen);
+    painter_.setBrush(rectangle.fill ? QBrush(ColorOf(*rectangle.fill)) : QBrush(Qt::NoBrush));
+    painter_.drawRect(RectOf(rectangle.box));
+}
+
+void DrawingPainter::operator()(const sheets::Ellipse& ellipse) {
+    setShapePen(ellipse.pen);
+    painter_.setBrush(ellipse.fill ? QBrush(ColorOf(*ellipse.fill)) : QBrush(Qt::NoBrush));
+    painter_.drawEllipse(PointOf(ellipse.centre), ellipse.radiusX, ellipse.radiusY);
+}
+
+void DrawingPainter::operator()(const sheets::Text& text) {
+    const std::size_t face = faceOf(text.font);
+    if (shownFace_ != face) {
+        painter_.setFont(faces_[face].qt);
+        shownFace_ = face;
+    }
+    if (textPen_ != text.color) {
+        painter_.setPen(ColorOf(text.color));
+        textPen_ = text.color;
+        linePen_.reset();
+    }
+    const QString shown = ToQString(text.text);
+    const bool turned = text.degrees != 0 || text.origin != sheets::Point{};
+    // A turned text's frame is undone with the painter's state; the font
+    // and pen set above stay as they are.
+    if (turned) {
+        painter_.save();
+        painter_.translate(PointOf(text.origin));
+        painter_.rotate(-text.degrees);
+    }
+    if (text.down == sheets::Down::Baseline) {
+        double x = text.box.left;
+        if (text.across != sheets::Across::Left) {
+            const double advance = faces_[face].measure.advance(text.text);
+            x = text.across == sheets::Across::Right ? text.box.right() - advance : x + (text.box.width - advance) / 2;
+        }
+        painter_.drawText(QPointF(x, text.box.top), shown);
+    } else {
+        const Qt::Alignment across = text.across == sheets::Across::Left    ? Qt::AlignLeft
+                                     : text.across == sheets::Across::Right ? Qt::AlignRight
+                                                                            : Qt::AlignHCenter;
+        const Qt::Alignment down = text.down == sheets::Down::Top      ? Qt::AlignTop
+                                   : text.down == sheets::Down::Bottom ? Qt::AlignBottom
+                                                                       : Qt::AlignVCenter;
+        painter_.drawText(RectOf(text.box), static_cast<int>(across | down), shown);
+    }
+    if (turned) painter_.restore();
+}
+
+void PaintDrawing(QPainter& painter, const sheets::Drawing& drawing) { DrawingPainter(painter).paint(drawing); }
 
 void DrawRouteProfile(QPainter& painter, const QRectF& area, const sheets::RouteProfile& profile, int highlightedSection) {
     const double points = painter.font().pointSizeF() > 0 ? painter.font().pointSizeF() : 9;
-    const double dpi = painter.device() != nullptr ? painter.device()->logicalDpiY() : 96;
-    PaintDrawing(painter, sheets::ProfileDrawing({area.left(), area.top(), area.width(), area.height()}, profile, {points, false}, dpi,
-                                                 highlightedSection));
+    PaintDrawing(painter, sheets::ProfileDrawing({area.left(), area.top(), area.width(), area.height()}, profile, {points, false},
+                                                 DotsPerInchOf(painter), highlightedSection));
 }
 
 }  // namespace zemras::route

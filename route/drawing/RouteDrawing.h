@@ -1,14 +1,22 @@
 // The sheets' drawings painted with QPainter: the primitives the route model
 // lays out (model/sheets/Drawing.h) put on any paint device, a PDF page, a
 // printer's page or a widget. This is only a back end: every place, size
-// and label is decided in the model.
+// and label is decided in the model, every text measured by its font table.
 //
 //   PaintDrawing(painter, print.head(0));
 //   DrawRouteProfile(painter, rect, RouteProfileOf(document), selectedSection);
+//
+//   DrawingPainter pages(painter);  // a document of many drawings
+//   for (...) pages.paint(print.row(row, texts, false));
 #pragma once
 
 #include <QFont>
+#include <QList>
+#include <QLineF>
 #include <QRectF>
+
+#include <optional>
+#include <vector>
 
 #include "model/sheets/Drawing.h"
 #include "model/sheets/RouteDrawings.h"
@@ -22,6 +30,48 @@ using sheets::RouteProfileOf;
 
 // The sheets' font (Liberation Sans) at a size.
 QFont SheetFont(const sheets::TextFont& font);
+
+// Paints drawing after drawing on one painter, in the painter's device
+// pixels. Each font is made once and set only when a text asks for another,
+// the pen likewise, and a text is placed by the advance its font table
+// gives (the layout's own measure) rather than shaped once more to measure
+// it: a bill of a million texts costs what its texts cost Qt. Leaves the
+// painter as it found it when it goes.
+class DrawingPainter {
+public:
+    explicit DrawingPainter(QPainter& painter);
+    ~DrawingPainter();
+    DrawingPainter(const DrawingPainter&) = delete;
+    DrawingPainter& operator=(const DrawingPainter&) = delete;
+
+    void paint(const sheets::Drawing& drawing);
+
+    void operator()(const sheets::Line& line);
+    void operator()(const sheets::Path& path);
+    void operator()(const sheets::Rectangle& rectangle);
+    void operator()(const sheets::Ellipse& ellipse);
+    void operator()(const sheets::Text& text);
+
+private:
+    struct Face {
+        sheets::TextFont font;
+        QFont qt;
+        sheets::TextMeasure measure;
+    };
+    std::size_t faceOf(const sheets::TextFont& font);
+    void setShapePen(const std::optional<sheets::Pen>& pen);
+    void flushLines();
+
+    QPainter& painter_;
+    double dotsPerInch_;
+    std::vector<Face> faces_;
+    std::optional<std::size_t> shownFace_;
+    // The pen last set: a text's colour, a line's pen, or not known.
+    std::optional<sheets::Color> textPen_;
+    std::optional<sheets::Pen> linePen_;
+    QList<QLineF> lines_;
+    sheets::Pen pendingPen_;
+};
 
 // Paints the primitives in order, in the painter's device pixels, and
 // leaves the painter as it found it.

@@ -74,25 +74,29 @@ void DrawBillPages(const RouteDocument& document, QPagedPaintDevice& device) {
                                    static_cast<double>(device.logicalDpiY())},
                                   survey, titles);
 
-    int row = 0, sheet = 0;
-    PaintDrawing(painter, print.head(0));
-    auto paintRow = [&](const sheets::BillTexts& texts, bool isTotals) {
-        const int next = print.sheetOfRow(row);
-        if (next != sheet) {
-            PaintDrawing(painter, print.foot(sheet));
-            device.newPage();
-            sheet = next;
-            PaintDrawing(painter, print.head(sheet));
-        }
-        PaintDrawing(painter, print.row(row++, texts, isTotals));
-    };
-    bill.forEach([&](const BillRow& section) { paintRow(section.texts(), false); });
-    paintRow(totals, true);
-    PaintDrawing(painter, print.foot(sheet));
-    device.newPage();
-    const std::optional<sheets::CrossSection> deepest =
-        survey.deepest() ? std::optional(CrossSectionOf(*survey.deepest())) : std::nullopt;
-    PaintDrawing(painter, print.drawings(RouteProfileOf(document), deepest));
+    {
+        // One painter of drawings for the whole bill: its fonts made once.
+        DrawingPainter pages(painter);
+        int row = 0, sheet = 0;
+        pages.paint(print.head(0));
+        auto paintRow = [&](const sheets::BillTexts& texts, bool isTotals) {
+            const int next = print.sheetOfRow(row);
+            if (next != sheet) {
+                pages.paint(print.foot(sheet));
+                device.newPage();
+                sheet = next;
+                pages.paint(print.head(sheet));
+            }
+            pages.paint(print.row(row++, texts, isTotals));
+        };
+        bill.forEach([&](const BillRow& section) { paintRow(section.texts(), false); });
+        paintRow(totals, true);
+        pages.paint(print.foot(sheet));
+        device.newPage();
+        const std::optional<sheets::CrossSection> deepest =
+            survey.deepest() ? std::optional(CrossSectionOf(*survey.deepest())) : std::nullopt;
+        pages.paint(print.drawings(RouteProfileOf(document), deepest));
+    }
     painter.end();
 }
 
