@@ -55,18 +55,34 @@ void GiveWordDefaults(RouteDocument& document) {
 
 // --- The pickets -----------------------------------------------------------
 
-int PicketsModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(sheet_->doc_.rows.size());
+int PicketsModel::RouteRows() const { return static_cast<int>(sheet_->doc_.rows.size()); }
+
+int PicketsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : RouteRows() + (typingRow_ ? 1 : 0); }
+
+void PicketsModel::ShowTypingRow() { SetTypingRow(true); }
+
+void PicketsModel::SetTypingRow(bool shown) {
+    if (shown == typingRow_) return;
+    const int row = RouteRows();
+    if (shown) beginInsertRows({}, row, row);
+    else beginRemoveRows({}, row, row);
+    typingRow_ = shown;
+    if (shown) endInsertRows();
+    else endRemoveRows();
 }
 
 int PicketsModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kRouteColumnCount; }
 
 QVariant PicketsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
+    if (index.row() >= RouteRows())  // the typing row
+        return role == Qt::DisplayRole || role == Qt::EditRole ? QVariant(QString()) : QVariant();
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
         return ToQString(sheet_->doc_.rows[static_cast<std::size_t>(index.row())].cells[static_cast<std::size_t>(index.column())]);
+    // A screen reader tells the cell's message, as the tooltip shows it.
+    case Qt::AccessibleDescriptionRole:
     case Qt::ToolTipRole: {
         const QString message = sheet_->CellMessage(index.row(), index.column());
         return message.isEmpty() ? QVariant() : QVariant(message);
@@ -91,7 +107,7 @@ Qt::ItemFlags PicketsModel::flags(const QModelIndex& index) const {
 bool PicketsModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid() || role != Qt::EditRole) return false;
     const QString text = value.toString();
-    if (ToUtf8(text) == sheet_->doc_.rows[static_cast<std::size_t>(index.row())].cells[static_cast<std::size_t>(index.column())])
+    if (index.row() < RouteRows() && ToUtf8(text) == sheet_->doc_.rows[static_cast<std::size_t>(index.row())].cells[static_cast<std::size_t>(index.column())])
         return true;
     Apply(SetCells(sheet_->doc_, {{index.row(), index.column(), ToUtf8(text)}}));
     return true;
@@ -100,18 +116,32 @@ bool PicketsModel::setData(const QModelIndex& index, const QVariant& value, int 
 RouteEdit PicketsModel::Apply(const RouteEdit& edit) {
     const EditReach reach = Reach(sheet_->doc_, edit);
     RouteEdit inverse;
+    const int rows = RouteRows();
+    // Rows added at the end fill the typing row first: the views see it
+    // stay where it is, and only the rows under it put in.
+    const bool fillsTypingRow = typingRow_ && reach.removed == 0 && reach.inserted > 0 && reach.at == rows;
     sheet_->Replace(reach.firstSection, reach.oldSections, reach.newSections, [&] {
         // The edits the window makes, and their inverses, either take rows
         // out or put rows in; an edit doing both changes the whole table.
         const bool removes = reach.removed > 0, inserts = reach.inserted > 0;
-        if (removes && inserts) beginResetModel();
+        const bool below = fillsTypingRow && reach.inserted > 1;
+        if (fillsTypingRow) {
+            if (below) beginInsertRows({}, rows + 1, rows + reach.inserted - 1);
+        } else if (removes && inserts) beginResetModel();
         else if (removes) beginRemoveRows({}, reach.at, reach.at + reach.removed - 1);
         else if (inserts) beginInsertRows({}, reach.at, reach.at + reach.inserted - 1);
         inverse = route::Apply(sheet_->doc_, edit).inverse;
-        if (removes && inserts) endResetModel();
-        else if (removes) endRemoveRows();
+        if (fillsTypingRow) {
+            typingRow_ = false;
+            if (below) endInsertRows();
+        } else if (removes && inserts) {
+            typingRow_ = RouteRows() == 0;
+            endResetModel();
+        } else if (removes) endRemoveRows();
         else if (inserts) endInsertRows();
     });
+    // After any other edit the typing row stays only under a route with no rows.
+    SetTypingRow(RouteRows() == 0);
     if (reach.bottom >= reach.top) emit dataChanged(index(reach.top, reach.left), index(reach.bottom, reach.right));
     return inverse;
 }
@@ -119,13 +149,13 @@ RouteEdit PicketsModel::Apply(const RouteEdit& edit) {
 const RouteDocument& PicketsModel::Document() const { return sheet_->doc_; }
 
 bool PicketsModel::insertRows(int row, int count, const QModelIndex& parent) {
-    if (parent.isValid() || row < 0 || row > rowCount() || count <= 0) return false;
+    if (parent.isValid() || row < 0 || row > RouteRows() || count <= 0) return false;
     Apply(InsertRows(row, count));
     return true;
 }
 
 bool PicketsModel::removeRows(int row, int count, const QModelIndex& parent) {
-    if (parent.isValid() || row < 0 || count <= 0 || row + count > rowCount()) return false;
+    if (parent.isValid() || row < 0 || count <= 0 || row + count > RouteRows()) return false;
     Apply(RemoveRows(row, count));
     return true;
 }
@@ -142,6 +172,9 @@ QVariant BillModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
         if (index.column() == kBillNumber) return section + 1;
         return sheet_->Section(section).texts[static_cast<std::size_t>(index.column())];
+    // A failed section's message, in every cell of its row, for a screen
+    // reader as for the tooltip.
+    case Qt::AccessibleDescriptionRole:
     case Qt::ToolTipRole: {
         const QString& message = sheet_->Section(section).message;
         return message.isEmpty() ? QVariant() : QVariant(message);
@@ -186,6 +219,7 @@ QVariant TotalsModel::data(const QModelIndex& index, int role) const {
         }
         return QString::fromStdString(TotalsTexts(sheet_->SectionTotals())[static_cast<std::size_t>(column)]);
     }
+    case Qt::AccessibleDescriptionRole:
     case Qt::ToolTipRole:
         return missing > 0 ? QVariant(shortfall) : QVariant();
     case Qt::BackgroundRole:
@@ -382,6 +416,7 @@ void RouteSheet::CancelLoad() {
         counted_ = std::move(load_->keptCounted);
         Forget();
         for (auto& known : messages_) known.Clear();
+        pickets_.typingRow_ = doc_.rows.empty();
         pickets_.endResetModel();
         bill_.endResetModel();
         emit defaultsChanged();
@@ -427,6 +462,7 @@ void RouteSheet::Load(RouteDocument document, bool count) {
         counted_.failed.assign(static_cast<std::size_t>(calc_->sectionCount()), false);
     }
     for (auto& known : messages_) known.Clear();
+    pickets_.typingRow_ = doc_.rows.empty();
     pickets_.endResetModel();
     bill_.endResetModel();
     TotalsChanged();

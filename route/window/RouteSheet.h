@@ -61,9 +61,20 @@ public:
     RouteEdit Apply(const RouteEdit& edit);
     const RouteDocument& Document() const;
 
+    // The empty row to type into, under the route's rows: shown while the
+    // route has none, and after Return on the last row until the next edit.
+    // It is no row of the route (no picket, no section) until something is
+    // typed or pasted into it; then it becomes the route's next row.
+    int RouteRows() const;
+    bool ShowsTypingRow() const { return typingRow_; }
+    void ShowTypingRow();
+
 private:
     friend class RouteSheet;
+    // Shows or hides the typing row under the route's rows, telling the views.
+    void SetTypingRow(bool shown);
     RouteSheet* sheet_;
+    bool typingRow_ = true;  // a new route has no rows
 };
 
 class BillModel : public QAbstractTableModel {

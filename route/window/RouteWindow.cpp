@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QSplitter>
@@ -69,7 +70,9 @@ RouteWindow::RouteWindow(QWidget* parent)
 
     connect(defaults_, &DefaultsPanel::shown, this, &RouteWindow::ShowCurrentMessage);
     connect(qApp, &QApplication::focusChanged, this, &RouteWindow::ShowCurrentMessage);
-    FitColumns(true);
+    // A new route: the cursor in its empty row, ready for typing or a paste.
+    pickets_->setFocus();
+    ShowNewRoute();
     resize(1240, 900);
     // The pickets table shows all its columns; the bill takes the rest.
     if (auto* side = findChild<QSplitter*>(QStringLiteral("PicketsAndBill"))) {
@@ -110,6 +113,13 @@ void RouteWindow::BuildTables(QWidget* area) {
     pickets_->setItemDelegate(new CellDelegate(undo_, sheet_->Pickets(), sheet_->NumericColumns(), pickets_));
     pickets_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                               QAbstractItemView::AnyKeyPressed);
+    // Return moves down, whether it commits a cell's editor (the delegate
+    // closes it so) or is pressed on the table itself.
+    connect(pickets_->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+                if (hint == QAbstractItemDelegate::SubmitModelCache) MoveDown();
+            });
+    pickets_->installEventFilter(this);
 
     bill_ = MakeTable("BillTable", QStringLiteral("Ведомость"));
     bill_->setModel(sheet_->Bill());
@@ -191,39 +201,45 @@ void RouteWindow::BuildTables(QWidget* area) {
     connect(sheet_->Bill(), &QAbstractItemModel::modelReset, this, [this] { FitColumns(true); });
 }
 
+// Every command is reached from the keyboard: each menu and item has its
+// underlined letter (Alt with it opens a menu, the letter alone picks an
+// item), and the frequent commands have keys of their own, none twice.
 void RouteWindow::BuildMenus() {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("Файл"));
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&Файл"));
     auto add = [](QMenu* menu, const QString& text, auto* receiver, auto handler, QKeySequence keys = {}) {
         QAction* action = menu->addAction(text);
         action->setShortcut(keys);
         connect(action, &QAction::triggered, receiver, handler);
         return action;
     };
-    add(file, QStringLiteral("Создать"), files_, [this] { files_->NewRoute(); }, QKeySequence::New);
-    add(file, QStringLiteral("Открыть…"), files_, [this] { files_->OpenRoute(); }, QKeySequence::Open);
-    recentMenu_ = file->addMenu(QStringLiteral("Последние файлы"));
+    add(file, QStringLiteral("&Создать"), files_, [this] { files_->NewRoute(); }, QKeySequence::New);
+    add(file, QStringLiteral("&Открыть…"), files_, [this] { files_->OpenRoute(); }, QKeySequence::Open);
+    recentMenu_ = file->addMenu(QStringLiteral("Последние &файлы"));
     connect(recentMenu_, &QMenu::aboutToShow, files_, [this] { files_->ShowRecent(recentMenu_); });
-    add(file, QStringLiteral("Сохранить"), files_, [this] { files_->Save(); }, QKeySequence::Save);
-    add(file, QStringLiteral("Сохранить как…"), files_, [this] { files_->SaveAs(); }, QKeySequence::SaveAs);
+    add(file, QStringLiteral("Со&хранить"), files_, [this] { files_->Save(); }, QKeySequence::Save);
+    add(file, QStringLiteral("Сохранить &как…"), files_, [this] { files_->SaveAs(); }, QKeySequence::SaveAs);
     file->addSeparator();
-    add(file, QStringLiteral("Импорт трассы из CSV…"), files_, [this] { files_->ImportCsv(); });
-    add(file, QStringLiteral("Экспорт трассы в CSV…"), exports_, [this] { exports_->ExportRouteCsv(); });
-    QMenu* exports = file->addMenu(QStringLiteral("Экспорт ведомости"));
-    add(exports, QStringLiteral("CSV…"), exports_, [this] { exports_->Export(QStringLiteral("csv")); });
-    add(exports, QStringLiteral("XLSX…"), exports_, [this] { exports_->Export(QStringLiteral("xlsx")); });
-    add(exports, QStringLiteral("PDF…"), exports_, [this] { exports_->Export(QStringLiteral("pdf")); });
+    add(file, QStringLiteral("&Импорт трассы из CSV…"), files_, [this] { files_->ImportCsv(); });
+    add(file, QStringLiteral("&Экспорт трассы в CSV…"), exports_, [this] { exports_->ExportRouteCsv(); });
+    QMenu* exports = file->addMenu(QStringLiteral("Экспорт &ведомости"));
+    add(exports, QStringLiteral("&CSV…"), exports_, [this] { exports_->Export(QStringLiteral("csv")); });
+    add(exports, QStringLiteral("&XLSX…"), exports_, [this] { exports_->Export(QStringLiteral("xlsx")); },
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+    add(exports, QStringLiteral("&PDF…"), exports_, [this] { exports_->Export(QStringLiteral("pdf")); },
+        QKeySequence(Qt::CTRL | Qt::Key_E));
     file->addSeparator();
-    add(file, QStringLiteral("Предварительный просмотр…"), exports_, [this] { exports_->PrintPreview(); });
-    add(file, QStringLiteral("Печать…"), exports_, [this] { exports_->Print(); }, QKeySequence::Print);
+    add(file, QStringLiteral("Предварительный п&росмотр…"), exports_, [this] { exports_->PrintPreview(); },
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    add(file, QStringLiteral("&Печать…"), exports_, [this] { exports_->Print(); }, QKeySequence::Print);
     file->addSeparator();
-    add(file, QStringLiteral("Выход"), this, &QWidget::close, QKeySequence::Quit);
+    add(file, QStringLiteral("В&ыход"), this, &QWidget::close, QKeySequence::Quit);
 
-    QMenu* edit = menuBar()->addMenu(QStringLiteral("Правка"));
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Правка"));
     editMenu_ = edit;
     // Both usual redo keys on every desktop: Ctrl+Shift+Z and Ctrl+Y.
-    QAction* undo = undo_->createUndoAction(this, QStringLiteral("Отменить"));
+    QAction* undo = undo_->createUndoAction(this, QStringLiteral("&Отменить"));
     undo->setShortcuts(QKeySequence::Undo);
-    QAction* redo = undo_->createRedoAction(this, QStringLiteral("Повторить"));
+    QAction* redo = undo_->createRedoAction(this, QStringLiteral("&Повторить"));
     QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
     for (QKeySequence keys : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)})
         if (!redoKeys.contains(keys)) redoKeys << keys;
@@ -231,13 +247,42 @@ void RouteWindow::BuildMenus() {
     edit->addAction(undo);
     edit->addAction(redo);
     edit->addSeparator();
-    add(edit, QStringLiteral("Копировать"), this, &RouteWindow::CopyBlock, QKeySequence::Copy);
-    add(edit, QStringLiteral("Вставить"), this, &RouteWindow::PasteBlock, QKeySequence::Paste);
-    add(edit, QStringLiteral("Очистить ячейки"), this, &RouteWindow::ClearCells, QKeySequence::Delete);
+    add(edit, QStringLiteral("Вы&резать"), this, &RouteWindow::CutBlock, QKeySequence::Cut);
+    add(edit, QStringLiteral("&Копировать"), this, &RouteWindow::CopyBlock, QKeySequence::Copy);
+    add(edit, QStringLiteral("Вст&авить"), this, &RouteWindow::PasteBlock, QKeySequence::Paste);
+    add(edit, QStringLiteral("О&чистить ячейки"), this, &RouteWindow::ClearCells, QKeySequence::Delete);
     edit->addSeparator();
-    add(edit, QStringLiteral("Добавить строку в конец"), this, &RouteWindow::AppendRow, QKeySequence(Qt::CTRL | Qt::Key_Return));
-    add(edit, QStringLiteral("Вставить строку"), this, &RouteWindow::InsertRows, QKeySequence(Qt::CTRL | Qt::Key_Insert));
-    add(edit, QStringLiteral("Удалить строки"), this, &RouteWindow::DeleteRows, QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    add(edit, QStringLiteral("&Добавить строку в конец"), this, &RouteWindow::AppendRow, QKeySequence(Qt::CTRL | Qt::Key_Return));
+    add(edit, QStringLiteral("&Вставить строку"), this, &RouteWindow::InsertRows, QKeySequence(Qt::CTRL | Qt::Key_Insert));
+    add(edit, QStringLiteral("&Удалить строки"), this, &RouteWindow::DeleteRows, QKeySequence(Qt::CTRL | Qt::Key_Delete));
+}
+
+QString RouteWindow::HowToBegin() {
+    return QStringLiteral("Введите пикеты и глубины или вставьте трассу из таблицы (Ctrl+V)");
+}
+
+bool RouteWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == pickets_ && event->type() == QEvent::KeyPress && QApplication::focusWidget() == pickets_) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            MoveDown();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void RouteWindow::MoveDown() {
+    const QModelIndex current = pickets_->currentIndex();
+    if (!current.isValid()) return;
+    PicketsModel* model = sheet_->Pickets();
+    if (current.row() == model->rowCount() - 1) {
+        // On the typing row itself, or while a route loads, no row more.
+        if (model->ShowsTypingRow() || sheet_->Loading()) return;
+        model->ShowTypingRow();
+    }
+    pickets_->setCurrentIndex(model->index(current.row() + 1, current.column()));
 }
 
 // The status bar gives the message of what the user is at: the default
@@ -254,6 +299,7 @@ void RouteWindow::ShowCurrentMessage() {
         const int starts = std::min(picket.row(), sheet_->SectionCount() - 1);
         if (message.isEmpty() && starts >= 0) message = sheet_->SectionMessage(starts);
     }
+    if (message.isEmpty() && sheet_->Pickets()->RouteRows() == 0 && !sheet_->Loading()) message = HowToBegin();
     if (message.isEmpty())
         statusBar()->clearMessage();
     else
@@ -298,6 +344,13 @@ void RouteWindow::CopyBlock() {
     QGuiApplication::clipboard()->setText(CopiedBlock(table->model(), cells));
 }
 
+// The selected cells copied, then cleared (in the pickets table only: the
+// bill is computed).
+void RouteWindow::CutBlock() {
+    CopyBlock();
+    ClearCells();
+}
+
 void RouteWindow::PasteBlock() {
     const QString text = QGuiApplication::clipboard()->text();
     if (text.isEmpty()) return;
@@ -322,8 +375,8 @@ void RouteWindow::ClearCells() {
 
 void RouteWindow::AppendRow() {
     PicketsModel* model = sheet_->Pickets();
-    undo_->push(new PicketsEditCommand(model, route::InsertRows(model->rowCount(), 1), QStringLiteral("добавление строки")));
-    pickets_->setCurrentIndex(model->index(model->rowCount() - 1, 0));
+    undo_->push(new PicketsEditCommand(model, route::InsertRows(model->RouteRows(), 1), QStringLiteral("добавление строки")));
+    pickets_->setCurrentIndex(model->index(model->RouteRows() - 1, 0));
     pickets_->setFocus();
 }
 
@@ -331,7 +384,7 @@ void RouteWindow::AppendRow() {
 void RouteWindow::InsertRows() {
     PicketsModel* model = sheet_->Pickets();
     const QModelIndex current = pickets_->currentIndex();
-    const int row = current.isValid() ? current.row() : model->rowCount();
+    const int row = current.isValid() ? std::min(current.row(), model->RouteRows()) : model->RouteRows();
     QModelIndexList rows = pickets_->selectionModel()->selectedRows();
     const int count = std::max<int>(1, static_cast<int>(rows.size()));
     int top = row;
@@ -347,6 +400,8 @@ void RouteWindow::DeleteRows() {
     QList<int> rows;
     for (const QModelIndex& index : pickets_->selectionModel()->selectedIndexes()) rows << index.row();
     if (rows.isEmpty() && pickets_->currentIndex().isValid()) rows << pickets_->currentIndex().row();
+    // The typing row is no row of the route: nothing to delete there.
+    rows.removeIf([model](int row) { return row >= model->RouteRows(); });
     if (rows.isEmpty()) return;
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
@@ -389,6 +444,7 @@ void RouteWindow::changeEvent(QEvent* event) {
 void RouteWindow::ShowNewRoute() {
     pickets_->setCurrentIndex(sheet_->Pickets()->index(0, 0));
     FitColumns(true);
+    ShowCurrentMessage();
 }
 
 }  // namespace zemras::route::window

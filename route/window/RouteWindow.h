@@ -56,13 +56,18 @@ public:
 
     // The edit commands, as the menu runs them.
     void CopyBlock();
+    void CutBlock();
     void PasteBlock();
     void InsertRows();
     void AppendRow();
     void DeleteRows();
     void ClearCells();
 
+    // What the status bar says on a route with no rows.
+    static QString HowToBegin();
+
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -70,6 +75,9 @@ private:
     void BuildTables(QWidget* area);
     void BuildMenus();
     void CommitEdit();
+    // Return in the pickets table, as in a spreadsheet: the cell below
+    // becomes current; under the last row, the typing row.
+    void MoveDown();
     void ShowCurrentMessage();
     void SetCurrentSection(int section);
     void FitColumns(bool afresh);

@@ -87,9 +87,9 @@ protected:
         QApplication::processEvents();  // the editor commits from the event loop
     }
 
-    // Rows at the end of the table, then their texts typed cell by cell.
+    // Rows at the end of the route, then their texts typed cell by cell.
     void TypeRows(const QList<QStringList>& rows) {
-        const int first = Pickets()->model()->rowCount();
+        const int first = window_->Sheet()->Pickets()->RouteRows();
         for (int r = 0; r < rows.size(); ++r) {
             Pickets()->setFocus();
             Key(Qt::Key_Return, Qt::ControlModifier);  // a row at the end
@@ -117,7 +117,8 @@ protected:
     static QStringList SnapshotOf(const RouteWindow& window) {
         QStringList state;
         const QAbstractItemModel* model = window.findChild<QTableView*>(QStringLiteral("PicketsTable"))->model();
-        for (int r = 0; r < model->rowCount(); ++r)
+        // The route's rows: the empty row to type into is none of them.
+        for (int r = 0; r < window.Sheet()->Pickets()->RouteRows(); ++r)
             for (int c = 0; c < model->columnCount(); ++c)
                 state << QStringLiteral("%1,%2=%3").arg(r).arg(c).arg(model->index(r, c).data(Qt::EditRole).toString());
         using route::window::RouteDefault;

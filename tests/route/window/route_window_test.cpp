@@ -351,7 +351,7 @@ TEST_F(RouteWindowTest, RecentFilesAreOfferedAndOpen) {
     ASSERT_TRUE(window_->SaveTo(Path("b.zroute")));
     QMenu* recent = nullptr;
     for (QMenu* menu : window_->findChildren<QMenu*>())
-        if (menu->title() == "Последние файлы") recent = menu;
+        if (menu->title().remove(u'&') == "Последние файлы") recent = menu;
     ASSERT_NE(recent, nullptr);
     emit recent->aboutToShow();
     ASSERT_GE(recent->actions().size(), 2);
@@ -715,7 +715,7 @@ TEST_F(RouteWindowTyped, ThePrintPreviewShowsThePagesOfThePdf) {
     });
     QAction* command = nullptr;
     for (QAction* action : window_->findChildren<QAction*>())
-        if (action->text() == "Предварительный просмотр…") command = action;
+        if (action->text().remove(u'&') == "Предварительный просмотр…") command = action;
     ASSERT_NE(command, nullptr);
     command->trigger();
     EXPECT_TRUE(seen->shown);
