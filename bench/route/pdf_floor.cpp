@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
         painter.end();
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::setlocale(LC_NUMERIC, "C");  // figures with a point, whatever the locale
     std::printf("floor_pages %d\nfloor_texts %ld\nfloor_lines %ld\nfloor_pdf_seconds %.6f\n", pages, texts, lines, seconds);
     return 0;
 }
