@@ -96,7 +96,8 @@ CsvSyntaxError BadByte(std::string_view bytes, std::size_t offset, Encoding enco
         }
     }
     const auto byte = static_cast<unsigned char>(bytes[offset]);
-    const std::string what = encoding == Encoding::Utf8 ? messages::NoUtf8Byte(byte) : messages::NoWindows1251Byte(byte);
+    const std::string what =
+        encoding == Encoding::Utf8 ? messages::NoUtf8Byte(byte) : messages::NoWindows1251Byte(byte);
     return CsvSyntaxError{line, column, what + ", " + why};
 }
 

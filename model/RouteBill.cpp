@@ -106,7 +106,8 @@ const std::array<std::string, kBillColumnCount>& BillColumnCaptions() {
             "Трубы",
             "Колодцы",
         };
-        for (std::size_t k = 0; k < zemras::RouteVolumeCaptions.size(); ++k) c[kBillFirstVolume + k] = zemras::RouteVolumeCaptions[k];
+        for (std::size_t k = 0; k < zemras::RouteVolumeCaptions.size(); ++k)
+            c[kBillFirstVolume + k] = zemras::RouteVolumeCaptions[k];
         return c;
     }();
     return captions;
@@ -118,9 +119,9 @@ const char* WellsWord(bool wells) { return wells ? kYesWord : kNoWord; }
 
 std::array<std::string, kBillColumnCount> BillRow::texts() const {
     std::array<std::string, kBillColumnCount> t = {
-        std::to_string(number), startChainage,  endChainage, section.LengthText, startDepth,
-        endDepth,               section.AverageDepthText, bottomWidth, slope,   diameter,
-        sand,                   PipeWord(pipe), WellsWord(wells),
+        std::to_string(number),   startChainage, endChainage, section.LengthText, startDepth, endDepth,
+        section.AverageDepthText, bottomWidth,   slope,       diameter,           sand,       PipeWord(pipe),
+        WellsWord(wells),
     };
     for (std::size_t k = 0; k < kBillVolumeCount; ++k) t[kBillFirstVolume + k] = section.VolumeTexts[k];
     return t;
@@ -145,7 +146,8 @@ RouteBill::RouteBill(const RouteDocument& document) : document_(document) {
         Parameter value;
         const std::string message = ReadParameter(column, text, value);
         if (!message.empty()) {
-            d.error = RouteError(document.fileName, {0, 0, {}, 0, messages::DefaultPlace(RouteColumnName(column))}, message);
+            d.error =
+                RouteError(document.fileName, {0, 0, {}, 0, messages::DefaultPlace(RouteColumnName(column))}, message);
         } else if (column == RouteColumn::Pipe) {
             d.pipe = value.pipe;
         } else if (column == RouteColumn::Wells) {
@@ -163,7 +165,8 @@ int RouteBill::sectionCount() const {
 
 RouteError RouteBill::cellError(int row, RouteColumn column, const std::string& message) const {
     const int line = document_.rows[static_cast<std::size_t>(row)].line;
-    RoutePlace place{line, document_.fileColumn[static_cast<std::size_t>(Index(column))], RouteColumnName(column), 0, {}};
+    RoutePlace place{
+        line, document_.fileColumn[static_cast<std::size_t>(Index(column))], RouteColumnName(column), 0, {}};
     if (line == 0) place.other = messages::PicketPlace(row + 1);
     return RouteError(document_.fileName, place, message);
 }
@@ -229,8 +232,9 @@ BillRow RouteBill::compute(int index, const zemras::SectionParameters& parameter
     // before it, each by its line where it has one.
     if (zemras::CompareChainages(start.picket.At, end.picket.At) >= 0) {
         const auto lineOf = [&](int row) { return document_.rows[static_cast<std::size_t>(row)].line; };
-        throw RouteError(document_.fileName, {0, 0, {}, index + 1, {}},
-                         messages::PicketsOutOfOrder(end.chainageText, lineOf(index + 1), start.chainageText, lineOf(index)));
+        throw RouteError(
+            document_.fileName, {0, 0, {}, index + 1, {}},
+            messages::PicketsOutOfOrder(end.chainageText, lineOf(index + 1), start.chainageText, lineOf(index)));
     }
     try {
         bill.section = zemras::CalcRouteSection(start.picket, end.picket, parameters, kBillSeparator);
@@ -241,9 +245,10 @@ BillRow RouteBill::compute(int index, const zemras::SectionParameters& parameter
     for (std::size_t k = 0; k < kBillVolumeCount; ++k) {
         const std::string& volume = bill.section.VolumeTexts[k];
         if (!volume.starts_with('-')) continue;  // FloatToStr never shows "-0"
-        throw RouteError(document_.fileName,
-                         {bill.startLine, 0, {}, index + 1, messages::SectionPickets(start.chainageText, end.chainageText)},
-                         messages::NegativeVolume(k, volume));
+        throw RouteError(
+            document_.fileName,
+            {bill.startLine, 0, {}, index + 1, messages::SectionPickets(start.chainageText, end.chainageText)},
+            messages::NegativeVolume(k, volume));
     }
     bill.startChainage = start.chainageText;
     bill.endChainage = end.chainageText;

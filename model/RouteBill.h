@@ -68,9 +68,9 @@ const std::array<std::string, kBillColumnCount>& BillColumnCaptions();
 
 // One section as the bill shows it.
 struct BillRow {
-    int number = 0;     // 1-based
-    int startRow = 0;   // index of its starting row in the document
-    int startLine = 0;  // that row's line in its file, 0 for none
+    int number = 0;             // 1-based
+    int startRow = 0;           // index of its starting row in the document
+    int startLine = 0;          // that row's line in its file, 0 for none
     std::string startChainage;  // "ПК12+35,5"
     std::string endChainage;
     std::string startDepth;  // FloatToStr of the stored values

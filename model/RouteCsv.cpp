@@ -36,8 +36,8 @@ bool ReadsAsNumber(const std::string& text) {
 bool NeedsTextMark(const std::string& cell) {
     if (cell.empty()) return false;
     const char first = cell.front();
-    const bool formulaLike =
-        first == '=' || first == '+' || first == '-' || first == '@' || first == '\t' || first == '\r' || first == kTextMark;
+    const bool formulaLike = first == '=' || first == '+' || first == '-' || first == '@' || first == '\t' ||
+                             first == '\r' || first == kTextMark;
     return formulaLike && !ReadsAsNumber(cell);
 }
 
@@ -95,7 +95,8 @@ void ReadRouteCsvRecords(const CsvRecordSource& next, RouteDocument& document, c
                 if (to >= 0) {
                     row.cells[static_cast<std::size_t>(to)] = std::move(record.fields[k]);
                 } else if (!IsEmptyCell(record.fields[k])) {
-                    fail(record.line, column, k < target.size() ? messages::kValueWithoutColumn : messages::kValuePastHeader);
+                    fail(record.line, column,
+                         k < target.size() ? messages::kValueWithoutColumn : messages::kValuePastHeader);
                 }
             }
             sink(std::move(row));

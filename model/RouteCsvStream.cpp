@@ -114,26 +114,27 @@ zemras::RouteTotals RouteCsvStream::forEachSection(const RouteCells& defaults,
     int number = 0;
     std::optional<RouteBill> bill;
     ChunkedCsvReader reader(open_());
-    ReadRouteCsvRecords([&](CsvRecord& record) { return reader.next(record); }, window, [&](RouteRow&& row) {
-        window.rows.push_back(std::move(row));
-        if (window.rows.size() < 2) return;
-        if (!bill) bill.emplace(window);
-        ++number;
-        BillRow section;
-        try {
-            section = bill->section(0);
-        } catch (const RouteError& e) {
-            if (e.place().section != 1) throw;
-            RoutePlace place = e.place();
-            place.section = number;
-            throw RouteError(e.file(), place, e.message());
-        }
-        section.number = number;
-        section.startRow = number - 1;
-        totals.Add(section.section, kBillSeparator);
-        sink(section);
-        window.rows.erase(window.rows.begin());
-    });
+    ReadRouteCsvRecords([&](CsvRecord& record) { return reader.next(record); }, window,
+                        [&](RouteRow&& row) {
+                            window.rows.push_back(std::move(row));
+                            if (window.rows.size() < 2) return;
+                            if (!bill) bill.emplace(window);
+                            ++number;
+                            BillRow section;
+                            try {
+                                section = bill->section(0);
+                            } catch (const RouteError& e) {
+                                if (e.place().section != 1) throw;
+                                RoutePlace place = e.place();
+                                place.section = number;
+                                throw RouteError(e.file(), place, e.message());
+                            }
+                            section.number = number;
+                            section.startRow = number - 1;
+                            totals.Add(section.section, kBillSeparator);
+                            sink(section);
+                            window.rows.erase(window.rows.begin());
+                        });
     if (number == 0) throw RouteError(fileName_, {}, messages::kNoSections);
     return totals;
 }

@@ -34,7 +34,8 @@ public:
     static std::optional<RouteCsvStream> Check(OpenBytes open, std::string fileName);
 
     // The bill's rows in order with the route's defaults, then the totals.
-    zemras::RouteTotals forEachSection(const RouteCells& defaults, const std::function<void(const BillRow&)>& sink) const;
+    zemras::RouteTotals forEachSection(const RouteCells& defaults,
+                                       const std::function<void(const BillRow&)>& sink) const;
 
 private:
     RouteCsvStream(OpenBytes open, std::string fileName) : open_(std::move(open)), fileName_(std::move(fileName)) {}

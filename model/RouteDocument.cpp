@@ -14,7 +14,9 @@ const std::array<std::string, kRouteColumnCount>& ColumnNames() {
 
 }  // namespace
 
-const std::string& RouteColumnName(RouteColumn column) { return ColumnNames()[static_cast<std::size_t>(Index(column))]; }
+const std::string& RouteColumnName(RouteColumn column) {
+    return ColumnNames()[static_cast<std::size_t>(Index(column))];
+}
 
 std::optional<RouteColumn> RouteColumnNamed(std::string_view header) {
     const std::string_view name = Trimmed(header);

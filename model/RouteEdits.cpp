@@ -12,7 +12,9 @@ int SectionCount(int rows) { return std::max(0, rows - 1); }
 
 // A picket's texts belong to the sections on both sides of it; a
 // parameter's to the section it starts.
-bool IsPicketColumn(int column) { return column == Index(RouteColumn::Chainage) || column == Index(RouteColumn::Depth); }
+bool IsPicketColumn(int column) {
+    return column == Index(RouteColumn::Chainage) || column == Index(RouteColumn::Depth);
+}
 
 }  // namespace
 

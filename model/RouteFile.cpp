@@ -120,7 +120,7 @@ JsonLayout LayoutOf(std::string_view bytes, const std::set<std::size_t>& halfSur
     int line = 1, stringLine = 0;
     int rowsDepth = -1;  // the depth of the "rows" array, 0 once it closed
     bool inString = false, escaped = false;
-    std::string topKey;        // the last key of the top object
+    std::string topKey;  // the last key of the top object
     std::size_t stringStart = 0;
     std::size_t lastString = 0;  // where the last string opened, and ended
     std::size_t lastStringEnd = 0;
@@ -163,7 +163,9 @@ JsonLayout LayoutOf(std::string_view bytes, const std::set<std::size_t>& halfSur
             // A default's value: the next string, when it is one.
             if (elements.size() == 2 && topKey == "defaults") {
                 std::size_t v = k + 1;
-                while (v < bytes.size() && (bytes[v] == ' ' || bytes[v] == '\t' || bytes[v] == '\n' || bytes[v] == '\r')) ++v;
+                while (v < bytes.size() &&
+                       (bytes[v] == ' ' || bytes[v] == '\t' || bytes[v] == '\n' || bytes[v] == '\r'))
+                    ++v;
                 if (halfSurrogateStrings.contains(v)) layout.halfSurrogateDefaults.insert(name);
             }
             break;
@@ -189,7 +191,8 @@ JsonLayout LayoutOf(std::string_view bytes, const std::set<std::size_t>& halfSur
         case '\n': break;
         default:
             // A number or a literal: one element at its first character.
-            if (!elements.empty() && (k == 0 || std::string_view(",[{: \t\r\n").find(bytes[k - 1]) != std::string_view::npos)) {
+            if (!elements.empty() &&
+                (k == 0 || std::string_view(",[{: \t\r\n").find(bytes[k - 1]) != std::string_view::npos)) {
                 ++elements.back();
             }
             break;
@@ -219,7 +222,8 @@ std::size_t LastTokenStart(std::string_view bytes, std::size_t offset) {
         } else if (std::string_view("{}[],:").find(c) != std::string_view::npos) {
             ++k;
         } else {
-            while (k < bytes.size() && std::string_view("{}[],: \t\r\n\"").find(bytes[k]) == std::string_view::npos) ++k;
+            while (k < bytes.size() && std::string_view("{}[],: \t\r\n\"").find(bytes[k]) == std::string_view::npos)
+                ++k;
         }
     }
     return last;

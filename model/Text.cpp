@@ -7,7 +7,20 @@ namespace zemras::route {
 namespace {
 
 enum class Break : unsigned char {
-    Other, CR, LF, Control, Extend, ZWJ, Regional_Indicator, Prepend, SpacingMark, L, V, T, LV, LVT,
+    Other,
+    CR,
+    LF,
+    Control,
+    Extend,
+    ZWJ,
+    Regional_Indicator,
+    Prepend,
+    SpacingMark,
+    L,
+    V,
+    T,
+    LV,
+    LVT,
 };
 struct CaseFold {
     char32_t from;
@@ -165,7 +178,8 @@ std::size_t NextGraphemeBoundary(std::string_view text, std::size_t pos) {
             joined = true;
         }
         if (!joined && !IsControl(before) && !IsControl(after)) {
-            if (after == Break::Extend || after == Break::ZWJ || after == Break::SpacingMark || before == Break::Prepend) {
+            if (after == Break::Extend || after == Break::ZWJ || after == Break::SpacingMark ||
+                before == Break::Prepend) {
                 joined = true;
             } else if (zwjAfterPictograph && IsPictographic(d)) {
                 joined = true;

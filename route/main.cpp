@@ -55,15 +55,10 @@ int main(int argc, char** argv) {
         std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout);
         return zemras::route::kExitDone;
     }
-    case RouteCommand::Kind::Version:
-        std::printf("zemras-route %s\n", ZEMRAS_VERSION);
-        return zemras::route::kExitDone;
-    case RouteCommand::Kind::Export:
-        return zemras::route::RunRouteExport(command);
-    case RouteCommand::Kind::Window:
-        return zemras::route::window::RunRouteWindow({command.route, command.defaults});
-    case RouteCommand::Kind::UsageError:
-        break;
+    case RouteCommand::Kind::Version: std::printf("zemras-route %s\n", ZEMRAS_VERSION); return zemras::route::kExitDone;
+    case RouteCommand::Kind::Export: return zemras::route::RunRouteExport(command);
+    case RouteCommand::Kind::Window: return zemras::route::window::RunRouteWindow({command.route, command.defaults});
+    case RouteCommand::Kind::UsageError: break;
     }
     return zemras::route::ReportUsageError(command.error);
 }

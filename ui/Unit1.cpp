@@ -109,8 +109,8 @@ QIcon MenuPortrait() {
     const QImage portrait(QStringLiteral(":/portrait.png"));
     QIcon icon;
     for (int side : {16, 32})
-        icon.addPixmap(QPixmap::fromImage(
-            portrait.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+        icon.addPixmap(
+            QPixmap::fromImage(portrait.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
     return icon;
 }
 

@@ -24,7 +24,8 @@ struct Mode {
 };
 
 const Mode kPlastic{"RadioButton1", "Button2", {"Edit2", "Edit3", "ComboBox2", "Edit4", "Edit13", "Edit14"}, "Edit16"};
-const Mode kSteel{"RadioButton2", "Button12", {"Edit24", "Edit25", "ComboBox8", "Edit26", "Edit27", "Edit28"}, "Edit29"};
+const Mode kSteel{
+    "RadioButton2", "Button12", {"Edit24", "Edit25", "ComboBox8", "Edit26", "Edit27", "Edit28"}, "Edit29"};
 
 // The tab in a shown window with the worked example typed into one mode.
 std::unique_ptr<QWidget> TabWithTrench(const Mode& mode) {
@@ -36,10 +37,8 @@ std::unique_ptr<QWidget> TabWithTrench(const Mode& mode) {
     const char* texts[6] = {"2", "1", "0,5", "100", "200", "0,1"};
     for (int i = 0; i < 6; ++i) {
         QWidget* field = tab->findChild<QWidget*>(mode.inputs[i]);
-        if (auto* list = qobject_cast<QComboBox*>(field))
-            list->setEditText(texts[i]);
-        else
-            static_cast<QLineEdit*>(field)->setText(texts[i]);
+        if (auto* list = qobject_cast<QComboBox*>(field)) list->setEditText(texts[i]);
+        else static_cast<QLineEdit*>(field)->setText(texts[i]);
     }
     QApplication::processEvents();
     return window;

@@ -54,8 +54,8 @@ int main(int argc, char** argv) {
     {
         QPdfWriter writer(QString::fromLocal8Bit(argv[3]));
         writer.setResolution(600);
-        writer.setPageLayout(
-            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
+                                         QPageLayout::Millimeter));
         QPainter painter(&writer);
         QFont font(QStringLiteral("Liberation Sans"));
         font.setPointSizeF(6);
@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
         QList<QLineF> frame;
         for (qsizetype first = 0; first < rows.size(); first += rowsPerPage) {
             if (first > 0) writer.newPage();
-            for (qsizetype k = 0; k < captions.size(); ++k) painter.drawText(QPointF(k * columnWidth, rowHeight), captions[k]);
+            for (qsizetype k = 0; k < captions.size(); ++k)
+                painter.drawText(QPointF(k * columnWidth, rowHeight), captions[k]);
             texts += captions.size();
             for (qsizetype r = first; r < std::min(rows.size(), first + rowsPerPage); ++r) {
                 const double y = rowHeight * double(r - first + 2);
@@ -80,7 +81,8 @@ int main(int argc, char** argv) {
                 }
                 frame.clear();
                 frame << QLineF(0, y, page.width(), y);
-                for (qsizetype k = 0; k <= captions.size(); ++k) frame << QLineF(k * columnWidth, y - rowHeight, k * columnWidth, y);
+                for (qsizetype k = 0; k <= captions.size(); ++k)
+                    frame << QLineF(k * columnWidth, y - rowHeight, k * columnWidth, y);
                 painter.drawLines(frame);
                 lines += frame.size();
             }
@@ -89,12 +91,14 @@ int main(int argc, char** argv) {
         }
         writer.newPage();
         QPolygonF profile;
-        for (qsizetype r = 0; r <= rows.size(); ++r) profile << QPointF(page.width() * double(r) / rows.size(), page.height() / 2.0);
+        for (qsizetype r = 0; r <= rows.size(); ++r)
+            profile << QPointF(page.width() * double(r) / rows.size(), page.height() / 2.0);
         painter.drawPolyline(profile);
         painter.end();
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::setlocale(LC_NUMERIC, "C");  // figures with a point, whatever the locale
-    std::printf("floor_pages %d\nfloor_texts %ld\nfloor_lines %ld\nfloor_pdf_seconds %.6f\n", pages, texts, lines, seconds);
+    std::printf("floor_pages %d\nfloor_texts %ld\nfloor_lines %ld\nfloor_pdf_seconds %.6f\n", pages, texts, lines,
+                seconds);
     return 0;
 }

@@ -88,13 +88,14 @@ int Core(const char* path) {
     const auto trenchStart = Clock::now();
     double sink = 0;
     for (std::size_t k = 0; k < inputs.size(); ++k) {
-        const zemras::TrenchResult r = parameters[k].Pipe == zemras::PipeFamily::Steel ? zemras::CalcTrenchSteel(inputs[k])
-                                                                                       : zemras::CalcTrenchPlastic(inputs[k]);
+        const zemras::TrenchResult r = parameters[k].Pipe == zemras::PipeFamily::Steel
+                                           ? zemras::CalcTrenchSteel(inputs[k])
+                                           : zemras::CalcTrenchPlastic(inputs[k]);
         sink += r.Backfill;
     }
     const double trenchSeconds = Seconds(trenchStart);
-    std::printf("sections %zu\ncore_sections_seconds %.6f\ntrench_only_seconds %.6f\n(total %s, %g)\n", parameters.size(),
-                sectionsSeconds, trenchSeconds, zemras::TotalText(totals.Length, ',').c_str(), sink);
+    std::printf("sections %zu\ncore_sections_seconds %.6f\ntrench_only_seconds %.6f\n(total %s, %g)\n",
+                parameters.size(), sectionsSeconds, trenchSeconds, zemras::TotalText(totals.Length, ',').c_str(), sink);
     return 0;
 }
 
@@ -158,7 +159,10 @@ int Xlsx(const char* billPath, const char* outPath) {
                 lxw_format*& format = formats[cell.decimals];
                 if (format == nullptr) {
                     format = workbook_add_format(book);
-                    format_set_num_format(format, cell.decimals ? ("0." + std::string(static_cast<std::size_t>(cell.decimals), '0')).c_str() : "0");
+                    format_set_num_format(
+                        format, cell.decimals
+                                    ? ("0." + std::string(static_cast<std::size_t>(cell.decimals), '0')).c_str()
+                                    : "0");
                 }
                 worksheet_write_number(sheet, row, column, cell.value, format);
             } else {
@@ -166,7 +170,8 @@ int Xlsx(const char* billPath, const char* outPath) {
             }
         }
     }
-    for (std::size_t c = 0; c < widths.size(); ++c) worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), widths[c] + 2.0, nullptr);
+    for (std::size_t c = 0; c < widths.size(); ++c)
+        worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), widths[c] + 2.0, nullptr);
     worksheet_freeze_panes(sheet, 3, 0);
     const lxw_error error = workbook_close(book);
     std::printf("cells_rows %zu\nbare_xlsx_seconds %.6f\n", cells.size(), Seconds(start));

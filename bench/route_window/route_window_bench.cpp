@@ -33,8 +33,8 @@ namespace {
 using zemras::route::RouteColumn;
 using zemras::route::RouteDocument;
 using zemras::route::RouteRow;
-using zemras::route::window::RouteWindow;
 using zemras::route::window::PicketsEditCommand;
+using zemras::route::window::RouteWindow;
 
 long PeakRssKiB() {
     rusage usage{};
@@ -62,7 +62,8 @@ QString WriteRoute(const QTemporaryDir& dir, int sections) {
         const long metres = 25L * i;
         Cell(row.cells, RouteColumn::Chainage) =
             QStringLiteral("ПК%1+%2").arg(metres / 100).arg(metres % 100, 2, 10, QLatin1Char('0')).toStdString();
-        Cell(row.cells, RouteColumn::Depth) = QStringLiteral("%1,%2").arg(1 + (i % 3 == 0)).arg(5 + i % 5).toStdString();
+        Cell(row.cells, RouteColumn::Depth) =
+            QStringLiteral("%1,%2").arg(1 + (i % 3 == 0)).arg(5 + i % 5).toStdString();
         if (i % 100 == 50) Cell(row.cells, RouteColumn::Pipe) = "сталь";
     }
     const QString path = dir.filePath(QStringLiteral("route-%1.zroute").arg(sections));

@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
         if (!found) {
             int status;
             if (waitpid(child, &status, WNOHANG) == child) break;
-            struct timespec pause = {0, 200000};  /* 0.2 ms */
+            struct timespec pause = {0, 200000}; /* 0.2 ms */
             nanosleep(&pause, NULL);
         }
     }

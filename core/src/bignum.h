@@ -26,9 +26,7 @@ public:
         if (limbs_.empty()) return 0;
         return static_cast<std::int64_t>(limbs_.size()) * 64 - std::countl_zero(limbs_.back());
     }
-    bool Bit(std::int64_t i) const {
-        return i >= 0 && (Limb(static_cast<std::size_t>(i / 64)) >> (i % 64) & 1) != 0;
-    }
+    bool Bit(std::int64_t i) const { return i >= 0 && (Limb(static_cast<std::size_t>(i / 64)) >> (i % 64) & 1) != 0; }
     // True when a bit below bit i is set.
     bool AnyBitBelow(std::int64_t i) const {
         if (i <= 0) return false;
@@ -141,7 +139,7 @@ inline RoundedQuotient DivideRounded(BigUnsigned numerator, const BigUnsigned& d
         quotient = numerator.Low128();
         if (remainder == 0) return {quotient, Fraction::Zero};
         const std::uint64_t complement = divisor - remainder;
-        return {quotient, remainder < complement ? Fraction::BelowHalf
+        return {quotient, remainder < complement    ? Fraction::BelowHalf
                           : remainder == complement ? Fraction::Half
                                                     : Fraction::AboveHalf};
     }
@@ -172,8 +170,8 @@ inline ExtendedBits RoundBigToExtended(bool negative, const BigUnsigned& number,
     const std::int64_t dropped = length - 128;
     const bool half = number.Bit(dropped - 1);
     const bool below = number.AnyBitBelow(dropped - 1);
-    const Fraction fraction = half ? (below ? Fraction::AboveHalf : Fraction::Half)
-                                   : (below ? Fraction::BelowHalf : Fraction::Zero);
+    const Fraction fraction =
+        half ? (below ? Fraction::AboveHalf : Fraction::Half) : (below ? Fraction::BelowHalf : Fraction::Zero);
     return RoundToExtended(negative, number.Bits128(dropped), exponent + dropped, fraction);
 }
 

@@ -26,8 +26,9 @@ SoftExtended::SoftExtended(long double value) {
     const detail::U128 fraction = (static_cast<detail::U128>(words[1] & 0xFFFFFFFFFFFFULL) << 64) | words[0];
     const std::uint16_t sign = negative ? detail::kExtendedSignBit : 0;
     if (exponent == 0x7FFF) {
-        *this = FromBits(fraction == 0 ? detail::kIntegerBit : 0xC000000000000000ULL | static_cast<std::uint64_t>(fraction >> 49),
-                         static_cast<std::uint16_t>(sign | 0x7FFF));
+        *this = FromBits(
+            fraction == 0 ? detail::kIntegerBit : 0xC000000000000000ULL | static_cast<std::uint64_t>(fraction >> 49),
+            static_cast<std::uint16_t>(sign | 0x7FFF));
     } else if (exponent == 0 && fraction == 0) {
         *this = FromBits(0, sign);
     } else {

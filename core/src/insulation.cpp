@@ -13,8 +13,8 @@ Extended Ext(double value) { return value; }
 
 }  // namespace
 
-PipeInsulationResult CalcPipeInsulation(double OuterDiameterMm, double InsulationThicknessMm,
-                                        double PipeLengthM, double CompactionCoefficient) {
+PipeInsulationResult CalcPipeInsulation(double OuterDiameterMm, double InsulationThicknessMm, double PipeLengthM,
+                                        double CompactionCoefficient) {
     const double OuterDiameterM = StoreDouble(Ext(OuterDiameterMm) / 1000);
     const double BareSurfaceArea = StoreDouble((kPiTwoDecimals * OuterDiameterM) * PipeLengthM);
     const double InsulationThicknessM = StoreDouble(Ext(InsulationThicknessMm) / 1000);

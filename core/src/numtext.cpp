@@ -36,11 +36,34 @@ constexpr std::int64_t kMaxPow10 = 4932;
 constexpr std::int64_t kMinPow10 = 4951;
 
 constexpr std::uint64_t kPowersOfFive[28] = {
-    1ULL, 5ULL, 25ULL, 125ULL, 625ULL, 3125ULL, 15625ULL, 78125ULL, 390625ULL, 1953125ULL,
-    9765625ULL, 48828125ULL, 244140625ULL, 1220703125ULL, 6103515625ULL, 30517578125ULL,
-    152587890625ULL, 762939453125ULL, 3814697265625ULL, 19073486328125ULL, 95367431640625ULL,
-    476837158203125ULL, 2384185791015625ULL, 11920928955078125ULL, 59604644775390625ULL,
-    298023223876953125ULL, 1490116119384765625ULL, 7450580596923828125ULL,
+    1ULL,
+    5ULL,
+    25ULL,
+    125ULL,
+    625ULL,
+    3125ULL,
+    15625ULL,
+    78125ULL,
+    390625ULL,
+    1953125ULL,
+    9765625ULL,
+    48828125ULL,
+    244140625ULL,
+    1220703125ULL,
+    6103515625ULL,
+    30517578125ULL,
+    152587890625ULL,
+    762939453125ULL,
+    3814697265625ULL,
+    19073486328125ULL,
+    95367431640625ULL,
+    476837158203125ULL,
+    2384185791015625ULL,
+    11920928955078125ULL,
+    59604644775390625ULL,
+    298023223876953125ULL,
+    1490116119384765625ULL,
+    7450580596923828125ULL,
 };
 
 // 10^0 to 10^27 = 5^n * 2^n are exact in a 64-bit significand.
@@ -284,8 +307,7 @@ bool ComputeMagnitude(const NumberSyntax& number, E& magnitude) {
         if (!accumulator.Add(c)) return false;
     }
     magnitude = accumulator.Value();
-    const std::int64_t netExponent =
-        number.exponent - static_cast<std::int64_t>(number.fractionDigits.size());
+    const std::int64_t netExponent = number.exponent - static_cast<std::int64_t>(number.fractionDigits.size());
     if (magnitude != 0 && netExponent != 0) {
         // Below 2^64 and scaled by an exact power of ten, the value stays
         // far inside the extended range: at most it is inexact.
@@ -327,7 +349,9 @@ Fraction FractionOfShift(U128 shiftedOut, int shift) {
 Fraction FractionOfRemainder(std::uint64_t remainder, std::uint64_t divisor) {
     if (remainder == 0) return Fraction::Zero;
     const std::uint64_t complement = divisor - remainder;
-    return remainder < complement ? Fraction::BelowHalf : remainder == complement ? Fraction::Half : Fraction::AboveHalf;
+    return remainder < complement    ? Fraction::BelowHalf
+           : remainder == complement ? Fraction::Half
+                                     : Fraction::AboveHalf;
 }
 
 // significand * 2^exponent * 10^s, split at the units, for a product below
@@ -349,7 +373,8 @@ ScaledValue ScaleToInteger(std::uint64_t significand, std::int64_t exponent, std
         if (shift >= 0 && shift < 64) {
             const U128 numerator = static_cast<U128>(significand) << shift;
             const std::uint64_t integer = static_cast<std::uint64_t>(numerator / five);
-            return {integer, FractionOfRemainder(static_cast<std::uint64_t>(numerator - static_cast<U128>(integer) * five), five)};
+            return {integer, FractionOfRemainder(
+                                 static_cast<std::uint64_t>(numerator - static_cast<U128>(integer) * five), five)};
         }
         if (shift < 0 && -shift <= std::countl_zero(five)) {
             const std::uint64_t divisor = five << -shift;
@@ -395,7 +420,7 @@ detail::DecimalSignificand detail::ToDecimalSignificand(std::uint64_t significan
         const std::uint64_t last = scaled.integer % 10;
         const bool restZero = scaled.fraction == Fraction::Zero;
         scaled.integer /= 10;
-        scaled.fraction = last < 5 ? (last == 0 && restZero ? Fraction::Zero : Fraction::BelowHalf)
+        scaled.fraction = last < 5                ? (last == 0 && restZero ? Fraction::Zero : Fraction::BelowHalf)
                           : last == 5 && restZero ? Fraction::Half
                                                   : Fraction::AboveHalf;
         ++exponentX;
@@ -628,7 +653,9 @@ std::string FloatToStr(Extended value) { return detail::FloatToStrAs(value, g_de
 
 std::string FloatToStr(Extended value, char separator) { return detail::FloatToStrAs(value, separator); }
 
-Extended DecimalToExtended(std::string_view plainDecimal) { return detail::DecimalToExtendedAs<Extended>(plainDecimal); }
+Extended DecimalToExtended(std::string_view plainDecimal) {
+    return detail::DecimalToExtendedAs<Extended>(plainDecimal);
+}
 
 double StoreDouble(Extended value) { return detail::StoreDoubleAs(value); }
 

@@ -101,8 +101,7 @@ struct Aligned {
 
 Aligned Align(const Chainage& a, const Chainage& b) {
     const int scale = a.Scale > b.Scale ? a.Scale : b.Scale;
-    return {U128(a.Units) * kPow10[scale - a.Scale],
-            U128(b.Units) * kPow10[scale - b.Scale], scale};
+    return {U128(a.Units) * kPow10[scale - a.Scale], U128(b.Units) * kPow10[scale - b.Scale], scale};
 }
 
 void AppendDigits(std::string& out, U128 value, int minDigits) {
@@ -216,8 +215,8 @@ double ReadRouteNumber(std::string_view text) {
     return StoreDouble(StrToFloat(text, separator));
 }
 
-RouteSection CalcRouteSection(const RoutePicket& start, const RoutePicket& end,
-                              const SectionParameters& parameters, char separator) {
+RouteSection CalcRouteSection(const RoutePicket& start, const RoutePicket& end, const SectionParameters& parameters,
+                              char separator) {
     if (CompareChainages(start.At, end.At) >= 0) {
         throw ERouteError("пикет конца " + ChainageText(end.At, separator) + " не дальше пикета начала " +
                           ChainageText(start.At, separator) + ": пикеты должны возрастать");
@@ -248,8 +247,8 @@ RouteSection CalcRouteSection(const RoutePicket& start, const RoutePicket& end,
 }
 
 constexpr std::array<const char*, 7> RouteVolumeCaptions = {
-    "Разработка грунта, м3",        "Доработка вручную, м3",         "Обратная засыпка, м3",
-    "Обратная засыпка вручную, м3", "Объем лишнего грунта, м3",      "Объем песчаной подготовки, м3",
+    "Разработка грунта, м3",        "Доработка вручную, м3",    "Обратная засыпка, м3",
+    "Обратная засыпка вручную, м3", "Объем лишнего грунта, м3", "Объем песчаной подготовки, м3",
     "Объем трубопровода, м3",
 };
 

@@ -57,16 +57,13 @@ TrenchResult CalcTrenchPlastic(const TrenchInput& in) {
     // 10. The hand-backfilled zone reaches the pipe's diameter plus 0.5 m.
     const double ManualZoneHeight = StoreDouble(kThousandth * D + 0.5);
     // 11. The trench up to that height, less the pipe.
-    const double ManualBackfill =
-        StoreDouble(((Ext(m) * ManualZoneHeight) + b) * ManualZoneHeight * L - c.PipeVolume);
+    const double ManualBackfill = StoreDouble(((Ext(m) * ManualZoneHeight) + b) * ManualZoneHeight * L - c.PipeVolume);
     // 12.
-    const double Backfill =
-        StoreDouble(Ext(c.TotalVolume) - c.PipeVolume - c.SandVolume - ManualBackfill);
+    const double Backfill = StoreDouble(Ext(c.TotalVolume) - c.PipeVolume - c.SandVolume - ManualBackfill);
     // 13. The soil the pipe displaces is the excess.
     const double ExcessSoil = c.PipeVolume;
 
-    return {c.MachineExcavation, c.ManualFinishing, Backfill, ManualBackfill,
-            ExcessSoil,          c.SandVolume,      c.PipeVolume};
+    return {c.MachineExcavation, c.ManualFinishing, Backfill, ManualBackfill, ExcessSoil, c.SandVolume, c.PipeVolume};
 }
 
 TrenchResult CalcTrenchSteel(const TrenchInput& in) {
@@ -89,13 +86,11 @@ TrenchResult CalcTrenchSteel(const TrenchInput& in) {
     const double SandIncrement = StoreDouble(Ext(c.SandVolume) / 100);
     const double SandVolumeLoose = StoreDouble(Ext(c.SandVolume) + SandIncrement);
     // 18. The total itself gets no increment.
-    const double Backfill =
-        StoreDouble(Ext(c.TotalVolume) - PipeVolumeLoose - SandVolumeLoose - ManualBackfill);
+    const double Backfill = StoreDouble(Ext(c.TotalVolume) - PipeVolumeLoose - SandVolumeLoose - ManualBackfill);
     // 19.
     const double ExcessSoil = StoreDouble(Ext(SandIncrement) + PipeVolumeLoose);
 
-    return {c.MachineExcavation, c.ManualFinishing, Backfill, ManualBackfill,
-            ExcessSoil,          c.SandVolume,      c.PipeVolume};
+    return {c.MachineExcavation, c.ManualFinishing, Backfill, ManualBackfill, ExcessSoil, c.SandVolume, c.PipeVolume};
 }
 
 }  // namespace zemras

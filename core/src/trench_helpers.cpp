@@ -33,9 +33,7 @@ constexpr std::array<SoilAllowanceRow, 3> SoilAllowanceTable = {{
     {"Разрыхл.скальный и мерзлый грунт", "0,4"},
 }};
 
-const SoilAllowanceRow* LookupSoilAllowance(int position) {
-    return detail::RowAt(SoilAllowanceTable, position);
-}
+const SoilAllowanceRow* LookupSoilAllowance(int position) { return detail::RowAt(SoilAllowanceTable, position); }
 
 // Wall slope by soil, in the depth bands "до 1,5", "от 1,5 до 3" and
 // "от 3 до 5" m. A "0" is a value: vertical walls.

@@ -32,7 +32,8 @@ std::vector<std::string> Words(const std::string& text) {
 
 // Each wrapped line as a text of its own, the block placed in the box as
 // `down` says, each line across as `across` says.
-void AddWrapped(Drawing& drawing, const TextMeasure& measure, const std::string& text, const Box& box, Across across, Down down) {
+void AddWrapped(Drawing& drawing, const TextMeasure& measure, const std::string& text, const Box& box, Across across,
+                Down down) {
     const WrappedText wrapped = Wrapped(measure, text, box.width);
     double top = box.top;
     if (down == Down::Middle) top += (box.height - wrapped.height) / 2;
@@ -47,7 +48,8 @@ void AddWrapped(Drawing& drawing, const TextMeasure& measure, const std::string&
 PageGeometry A4Landscape(double dotsPerInch) {
     constexpr double kWidthPoints = 842, kHeightPoints = 595, kMarginPoints = 28;
     auto pixels = [&](double points) { return std::round(points * dotsPerInch / 72); };
-    return {pixels(kWidthPoints) - 2 * pixels(kMarginPoints), pixels(kHeightPoints) - 2 * pixels(kMarginPoints), dotsPerInch};
+    return {pixels(kWidthPoints) - 2 * pixels(kMarginPoints), pixels(kHeightPoints) - 2 * pixels(kMarginPoints),
+            dotsPerInch};
 }
 
 WrappedText Wrapped(const TextMeasure& measure, const std::string& text, double width) {
@@ -77,7 +79,8 @@ bool IsLeftAlignedBillColumn(int column) {
            column == route::kBillWells;
 }
 
-BillPrint::BillPrint(PageGeometry page, const BillSurvey& survey, BillTitles titles) : page_(page), titles_(std::move(titles)) {
+BillPrint::BillPrint(PageGeometry page, const BillSurvey& survey, BillTitles titles)
+    : page_(page), titles_(std::move(titles)) {
     const auto& captions = route::BillColumnCaptions();
     // The largest font at which every column holds its longest text.
     double size = kLargestPoints;
@@ -113,7 +116,8 @@ BillPrint::BillPrint(PageGeometry page, const BillSurvey& survey, BillTitles tit
     std::vector<int> columns(kBillColumnCount);
     for (int k = 0; k < kBillColumnCount; ++k) columns[k] = k;
     const int rows = survey.sections() + 1;
-    const int onFirst = std::max(1, static_cast<int>((page_.height - titleHeight_ - headerHeight_ - footerHeight_) / rowHeight_));
+    const int onFirst =
+        std::max(1, static_cast<int>((page_.height - titleHeight_ - headerHeight_ - footerHeight_) / rowHeight_));
     const int onOther = std::max(1, static_cast<int>((page_.height - headerHeight_ - footerHeight_) / rowHeight_));
     tables_.push_back({0, std::min(rows, onFirst), columns, titleHeight_ + headerHeight_});
     for (int first = onFirst; first < rows; first += onOther) {
@@ -147,7 +151,8 @@ double BillPrint::titleBlock(Drawing* drawing) const {
         drawing->add(Text{titles_.heading, kTitleFont, {0, 0, page_.width, titleLine}});
         drawing->add(Text{titles_.route, kPlainFont, {0, titleLine, page_.width, line}});
         drawing->add(Text{titles_.date, kPlainFont, {0, titleLine + line, page_.width, line}});
-        AddWrapped(*drawing, plain, titles_.defaults, {0, titleLine + 2 * line, page_.width, defaults.height}, Across::Left, Down::Top);
+        AddWrapped(*drawing, plain, titles_.defaults, {0, titleLine + 2 * line, page_.width, defaults.height},
+                   Across::Left, Down::Top);
     }
     return titleLine + 2 * line + defaults.height + line;
 }
@@ -163,8 +168,8 @@ Drawing BillPrint::head(int sheet) const {
     for (int k : table.columns) {
         const Box cell{columnLeft(table, k), top, widths_[k], headerHeight_};
         drawing.add(Rectangle{cell, Pen{}, std::nullopt});
-        AddWrapped(drawing, bold, route::BillColumnCaptions()[k], {cell.left + inset, cell.top, cell.width - 2 * inset, cell.height},
-                   Across::Centre, Down::Middle);
+        AddWrapped(drawing, bold, route::BillColumnCaptions()[k],
+                   {cell.left + inset, cell.top, cell.width - 2 * inset, cell.height}, Across::Centre, Down::Middle);
     }
     return drawing;
 }
@@ -180,7 +185,10 @@ Drawing BillPrint::row(int row, const BillTexts& texts, bool totals) const {
         if (texts[k].empty()) continue;
         const double x = columnLeft(table, k);
         const bool left = IsLeftAlignedBillColumn(k) || (totals && k == route::kBillNumber);
-        drawing.add(Text{texts[k], measure.font(), {x + inset, baseline, widths_[k] - 2 * inset, 0}, left ? Across::Left : Across::Right,
+        drawing.add(Text{texts[k],
+                         measure.font(),
+                         {x + inset, baseline, widths_[k] - 2 * inset, 0},
+                         left ? Across::Left : Across::Right,
                          Down::Baseline});
     }
     // The row's frame: its bottom line and the column rules.
@@ -196,8 +204,11 @@ Drawing BillPrint::row(int row, const BillTexts& texts, bool totals) const {
 
 Drawing BillPrint::foot(int sheet) const {
     Drawing drawing;
-    drawing.add(Text{"Лист " + std::to_string(sheet + 1) + " из " + std::to_string(sheetCount()), kFooterFont,
-                     {0, page_.height - footerHeight_ / 2, page_.width, footerHeight_ / 2}, Across::Right, Down::Bottom});
+    drawing.add(Text{"Лист " + std::to_string(sheet + 1) + " из " + std::to_string(sheetCount()),
+                     kFooterFont,
+                     {0, page_.height - footerHeight_ / 2, page_.width, footerHeight_ / 2},
+                     Across::Right,
+                     Down::Bottom});
     return drawing;
 }
 
@@ -206,12 +217,15 @@ Drawing BillPrint::drawings(const RouteProfile& profile, const std::optional<Cro
     const double line = TextMeasure(kDrawingTitleFont, page_.dotsPerInch).height();
     const double profileHeight = (page_.height - footerHeight_) * 0.55;
     drawing.add(Text{"Продольный профиль трассы", kDrawingTitleFont, {0, 0, page_.width, line}});
-    drawing.append(ProfileDrawing({0, line * 1.5, page_.width, profileHeight - line * 1.5}, profile, kProfileFont, page_.dotsPerInch));
+    drawing.append(ProfileDrawing({0, line * 1.5, page_.width, profileHeight - line * 1.5}, profile, kProfileFont,
+                                  page_.dotsPerInch));
     const double top = profileHeight + line;
-    drawing.add(Text{"Поперечный разрез траншеи на самом глубоком участке", kDrawingTitleFont, {0, top, page_.width, line}});
+    drawing.add(
+        Text{"Поперечный разрез траншеи на самом глубоком участке", kDrawingTitleFont, {0, top, page_.width, line}});
     if (deepest) {
-        drawing.append(CrossSectionDrawing({0, top + line * 1.5, page_.width, page_.height - footerHeight_ - top - line * 1.5}, *deepest,
-                                           kSectionFont, page_.dotsPerInch));
+        drawing.append(
+            CrossSectionDrawing({0, top + line * 1.5, page_.width, page_.height - footerHeight_ - top - line * 1.5},
+                                *deepest, kSectionFont, page_.dotsPerInch));
     }
     drawing.append(foot(drawingsSheet()));
     return drawing;

@@ -16,7 +16,8 @@ int LongestWord(const std::string& text) {
     std::size_t start = 0;
     for (;;) {
         const std::size_t blank = text.find(' ', start);
-        longest = std::max(longest, CharacterCount(text.substr(start, blank == std::string::npos ? std::string::npos : blank - start)));
+        longest = std::max(longest, CharacterCount(text.substr(
+                                        start, blank == std::string::npos ? std::string::npos : blank - start)));
         if (blank == std::string::npos) return longest;
         start = blank + 1;
     }
@@ -61,7 +62,8 @@ bool ReadFigure(const std::string& shown, FigureCell& out) {
     return true;
 }
 
-BillWorkbook::BillWorkbook(std::string title, std::string defaultsLine) : title_(std::move(title)), defaults_(std::move(defaultsLine)) {
+BillWorkbook::BillWorkbook(std::string title, std::string defaultsLine)
+    : title_(std::move(title)), defaults_(std::move(defaultsLine)) {
     for (int k = 0; k < route::kBillColumnCount; ++k) widths_[k] = LongestWord(route::BillColumnCaptions()[k]);
 }
 
@@ -70,7 +72,8 @@ std::vector<Cell> BillWorkbook::head() const {
     cells.push_back({0, 0, title_, false, CellFormat{.bold = true, .fontPoints = 14}});
     cells.push_back({1, 0, defaults_, false, {}});
     const CellFormat heading{.bold = true, .wrap = true, .centred = true, .framed = true};
-    for (int k = 0; k < route::kBillColumnCount; ++k) cells.push_back({kHeaderRow, k, route::BillColumnCaptions()[k], false, heading});
+    for (int k = 0; k < route::kBillColumnCount; ++k)
+        cells.push_back({kHeaderRow, k, route::BillColumnCaptions()[k], false, heading});
     return cells;
 }
 

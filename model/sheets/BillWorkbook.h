@@ -31,8 +31,8 @@ struct CellFormat {
     bool bold = false;
     double fontPoints = 0;  // 0: the workbook's default
     bool wrap = false;
-    bool centred = false;  // across and down
-    bool framed = false;   // a thin border
+    bool centred = false;        // across and down
+    bool framed = false;         // a thin border
     std::string numberFormat{};  // "0.00", "0.0E+0"; empty: General
     friend bool operator==(const CellFormat&, const CellFormat&) = default;
     friend auto operator<=>(const CellFormat&, const CellFormat&) = default;

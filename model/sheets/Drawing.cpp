@@ -21,7 +21,8 @@ Box InkBox(const Text& text, double dotsPerInch) {
     const double angle = -text.degrees * std::numbers::pi / 180;
     const double c = std::cos(angle), s = std::sin(angle);
     double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
-    for (const Point corner : {Point{left, top}, Point{left + width, top}, Point{left, top + height}, Point{left + width, top + height}}) {
+    for (const Point corner :
+         {Point{left, top}, Point{left + width, top}, Point{left, top + height}, Point{left + width, top + height}}) {
         const double x = text.origin.x + corner.x * c - corner.y * s;
         const double y = text.origin.y + corner.x * s + corner.y * c;
         minX = std::min(minX, x);

@@ -51,9 +51,10 @@ int AdvanceUnits(const Face& face, char32_t code) {
 
 int KerningUnits(const Face& face, char32_t first, char32_t second) {
     const KerningPair* end = face.kerning + face.kerningCount;
-    const KerningPair* found = std::lower_bound(face.kerning, end, std::pair{first, second}, [](const KerningPair& k, const auto& p) {
-        return k.first != p.first ? k.first < p.first : k.second < p.second;
-    });
+    const KerningPair* found =
+        std::lower_bound(face.kerning, end, std::pair{first, second}, [](const KerningPair& k, const auto& p) {
+            return k.first != p.first ? k.first < p.first : k.second < p.second;
+        });
     return found != end && found->first == first && found->second == second ? found->value : 0;
 }
 
@@ -83,7 +84,11 @@ std::u32string CodePoints(std::string_view utf8) {
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
         const auto lead = static_cast<unsigned char>(utf8[i]);
-        const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        const int length = lead < 0x80           ? 1
+                           : (lead >> 5) == 0x6  ? 2
+                           : (lead >> 4) == 0xE  ? 3
+                           : (lead >> 3) == 0x1E ? 4
+                                                 : 0;
         if (length == 0 || i + static_cast<std::size_t>(length) > utf8.size()) {
             out.push_back(lead);
             ++i;
@@ -141,7 +146,8 @@ std::vector<std::string> TextMeasure::wrap(std::string_view utf8, double width) 
     std::size_t start = 0;
     while (start <= utf8.size()) {
         const std::size_t blank = utf8.find(' ', start);
-        const std::string_view word = utf8.substr(start, blank == std::string_view::npos ? std::string_view::npos : blank - start);
+        const std::string_view word =
+            utf8.substr(start, blank == std::string_view::npos ? std::string_view::npos : blank - start);
         if (line.empty()) {
             line = word;
         } else {

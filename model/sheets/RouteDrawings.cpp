@@ -44,8 +44,14 @@ Box Between(Point a, Point b) {
 // band `height` long.
 Text Upright(const TextMeasure& measure, double x, double top, double height, const std::string& text) {
     const double line = measure.height();
-    return Text{text, measure.font(), {0, -line, height, line}, Across::Left, Down::Bottom, kBlack,
-                {x + line / 2 - measure.descent(), top + height}, 90};
+    return Text{text,
+                measure.font(),
+                {0, -line, height, line},
+                Across::Left,
+                Down::Bottom,
+                kBlack,
+                {x + line / 2 - measure.descent(), top + height},
+                90};
 }
 
 }  // namespace
@@ -60,7 +66,8 @@ RouteProfile RouteProfileOf(const route::RouteDocument& document) {
             const double depth = zemras::ReadRouteNumber(cells[route::Index(route::RouteColumn::Depth)]);
             if (previous && zemras::CompareChainages(*previous, at) >= 0) continue;
             previous = at;
-            profile.pickets.push_back({zemras::ChainageMetres(at), depth, zemras::ChainageText(at, route::kBillSeparator), static_cast<int>(r)});
+            profile.pickets.push_back({zemras::ChainageMetres(at), depth,
+                                       zemras::ChainageText(at, route::kBillSeparator), static_cast<int>(r)});
         } catch (const zemras::Exception&) {
             // A picket that cannot be read is not drawn; the bill names it.
         }
@@ -82,7 +89,8 @@ std::vector<std::size_t> LabelledPickets(const std::vector<double>& xs, double l
     return labelled;
 }
 
-Drawing ProfileDrawing(const Box& area, const RouteProfile& profile, TextFont font, double dotsPerInch, int highlightedSection) {
+Drawing ProfileDrawing(const Box& area, const RouteProfile& profile, TextFont font, double dotsPerInch,
+                       int highlightedSection) {
     Drawing drawing;
     const TextMeasure measure(font, dotsPerInch);
     const double line = measure.height();
@@ -103,8 +111,16 @@ Drawing ProfileDrawing(const Box& area, const RouteProfile& profile, TextFont fo
     const Box depthRow{frame.left, frame.bottom(), frame.width, depthBand};
     const Box chainageRow{frame.left, depthRow.bottom(), frame.width, chainageBand};
 
-    drawing.add(Text{depthCaption, font, {area.left, depthRow.top, captionWidth - line / 2, depthBand}, Across::Right, Down::Middle});
-    drawing.add(Text{chainageCaption, font, {area.left, chainageRow.top, captionWidth - line / 2, chainageBand}, Across::Right, Down::Middle});
+    drawing.add(Text{depthCaption,
+                     font,
+                     {area.left, depthRow.top, captionWidth - line / 2, depthBand},
+                     Across::Right,
+                     Down::Middle});
+    drawing.add(Text{chainageCaption,
+                     font,
+                     {area.left, chainageRow.top, captionWidth - line / 2, chainageBand},
+                     Across::Right,
+                     Down::Middle});
     drawing.add(Rectangle{depthRow, black, std::nullopt});
     drawing.add(Rectangle{chainageRow, black, std::nullopt});
     if (pickets.empty() || plot.width <= 0 || plot.height <= 0) return drawing;
@@ -129,7 +145,11 @@ Drawing ProfileDrawing(const Box& area, const RouteProfile& profile, TextFont fo
     drawing.add(Rectangle{frame, black, std::nullopt});
     for (int k = 0; k * step <= depthRange; ++k) {
         const double y = yOf(k * step);
-        drawing.add(Text{Figure(k * step), font, {area.left, y - line / 2, captionWidth - line / 2, line}, Across::Right, Down::Middle});
+        drawing.add(Text{Figure(k * step),
+                         font,
+                         {area.left, y - line / 2, captionWidth - line / 2, line},
+                         Across::Right,
+                         Down::Middle});
     }
 
     // The trench, ground to bottom. Many more pickets than device pixels
@@ -160,8 +180,9 @@ Drawing ProfileDrawing(const Box& area, const RouteProfile& profile, TextFont fo
     if (highlightedSection >= 0) {
         for (std::size_t i = 0; i + 1 < pickets.size(); ++i) {
             if (pickets[i].row == highlightedSection && pickets[i + 1].row == highlightedSection + 1) {
-                drawing.add(Rectangle{Between({xOf(pickets[i]), frame.top}, {xOf(pickets[i + 1]), chainageRow.bottom()}), std::nullopt,
-                                      kHighlight});
+                drawing.add(
+                    Rectangle{Between({xOf(pickets[i]), frame.top}, {xOf(pickets[i + 1]), chainageRow.bottom()}),
+                              std::nullopt, kHighlight});
             }
         }
     }
@@ -179,7 +200,8 @@ Drawing ProfileDrawing(const Box& area, const RouteProfile& profile, TextFont fo
 
     drawing.add(Path{bottom, false, Pen{kBottom, line / 6}, std::nullopt});
     drawing.add(Line{{frame.left, yOf(0)}, {frame.right(), yOf(0)}, {kGround, line / 5}});
-    drawing.add(Text{"поверхность земли", font, {plot.left, plot.top + line / 6, plot.width, line}, Across::Right, Down::Top});
+    drawing.add(
+        Text{"поверхность земли", font, {plot.left, plot.top + line / 6, plot.width, line}, Across::Right, Down::Top});
 
     // Labels where they find room, turned upright.
     std::vector<double> xs(pickets.size());
@@ -232,17 +254,22 @@ Drawing CrossSectionDrawing(const Box& area, const CrossSection& section, TextFo
     // Ground with its hatching, then the trench outline.
     drawing.add(Line{at(-ground / 2, 0), at(-top / 2, 0), {kGround, line / 6}});
     drawing.add(Line{at(top / 2, 0), at(ground / 2, 0), {kGround, line / 6}});
-    for (double x = -ground / 2; x < -top / 2; x += ground / 40) drawing.add(Line{at(x, 0), at(x - ground / 80, ground / 80), {kGround, 0}});
+    for (double x = -ground / 2; x < -top / 2; x += ground / 40)
+        drawing.add(Line{at(x, 0), at(x - ground / 80, ground / 80), {kGround, 0}});
     for (double x = top / 2 + ground / 80; x <= ground / 2; x += ground / 40) {
         drawing.add(Line{at(x, 0), at(x - ground / 80, ground / 80), {kGround, 0}});
     }
-    drawing.add(Path{{at(-top / 2, 0), at(-b / 2, H), at(b / 2, H), at(top / 2, 0)}, true, Pen{kBlack, line / 10}, kTrench});
+    drawing.add(
+        Path{{at(-top / 2, 0), at(-b / 2, H), at(b / 2, H), at(top / 2, 0)}, true, Pen{kBlack, line / 10}, kTrench});
 
     // Sand bed across the bottom, the pipe lying on it.
     const double s = std::clamp(section.sandHeightM, 0.0, H);
     const double d = std::max(section.pipeDiameterMm, 0.0) / 1000;
     if (s > 0) {
-        drawing.add(Path{{at(-b / 2 - m * s, H - s), at(-b / 2, H), at(b / 2, H), at(b / 2 + m * s, H - s)}, true, Pen{kBlack, 0}, kSand});
+        drawing.add(Path{{at(-b / 2 - m * s, H - s), at(-b / 2, H), at(b / 2, H), at(b / 2 + m * s, H - s)},
+                         true,
+                         Pen{kBlack, 0},
+                         kSand});
     }
     if (d > 0) drawing.add(Ellipse{at(0, H - s - d / 2), d / 2 * scale, d / 2 * scale, {kPipe, line / 8}, kPipeFill});
 
@@ -256,8 +283,12 @@ Drawing CrossSectionDrawing(const Box& area, const CrossSection& section, TextFo
     drawing.add(Line{{bl.x - tick, yb}, {br.x + tick, yb}, pen});
     drawing.add(Line{{bl.x - tick, yb + tick}, {bl.x + tick, yb - tick}, pen});
     drawing.add(Line{{br.x - tick, yb + tick}, {br.x + tick, yb - tick}, pen});
-    drawing.add(Text{"b = " + section.bottomWidthText + " м", font, {bl.x - 3 * line, yb, br.x - bl.x + 6 * line, line * 1.2},
-                     Across::Centre, Down::Top, kDimension});
+    drawing.add(Text{"b = " + section.bottomWidthText + " м",
+                     font,
+                     {bl.x - 3 * line, yb, br.x - bl.x + 6 * line, line * 1.2},
+                     Across::Centre,
+                     Down::Top,
+                     kDimension});
 
     const Point tr = at(top / 2, 0);
     const double xd = std::max(tr.x, br.x) + 1.5 * line;
@@ -266,14 +297,22 @@ Drawing CrossSectionDrawing(const Box& area, const CrossSection& section, TextFo
     drawing.add(Line{{xd, tr.y - tick}, {xd, br.y + tick}, pen});
     drawing.add(Line{{xd - tick, tr.y + tick}, {xd + tick, tr.y - tick}, pen});
     drawing.add(Line{{xd - tick, br.y + tick}, {xd + tick, br.y - tick}, pen});
-    drawing.add(Text{"H = " + section.depthText + " м", font, {xd + line / 2, (tr.y + br.y) / 2 - line / 2, 8 * line, line}, Across::Left,
-                     Down::Middle, kDimension});
+    drawing.add(Text{"H = " + section.depthText + " м",
+                     font,
+                     {xd + line / 2, (tr.y + br.y) / 2 - line / 2, 8 * line, line},
+                     Across::Left,
+                     Down::Middle,
+                     kDimension});
 
     // The slope on the left wall; the pipe and the sand by short leaders
     // to the right and left of the bottom.
     const Point wall = at(-(b / 2 + m * H / 2), H / 2);
-    drawing.add(Text{"1:" + section.slopeText, font, {wall.x - 7.5 * line, wall.y - line / 2, 6.5 * line, line}, Across::Right,
-                     Down::Middle, kDimension});
+    drawing.add(Text{"1:" + section.slopeText,
+                     font,
+                     {wall.x - 7.5 * line, wall.y - line / 2, 6.5 * line, line},
+                     Across::Right,
+                     Down::Middle,
+                     kDimension});
     if (d > 0) {
         const Point c = at(0, H - s - d / 2);
         const double r = d / 2 * scale;
@@ -281,15 +320,23 @@ Drawing CrossSectionDrawing(const Box& area, const CrossSection& section, TextFo
         const Point label{std::max(edge.x + 2 * line, br.x + line), edge.y - 1.5 * line};
         drawing.add(Line{edge, label, pen});
         drawing.add(Line{label, {label.x + 5 * line, label.y}, pen});
-        drawing.add(Text{"Ø " + section.diameterText + " мм", font, {label.x, label.y - line, 10 * line, line}, Across::Left, Down::Bottom,
+        drawing.add(Text{"Ø " + section.diameterText + " мм",
+                         font,
+                         {label.x, label.y - line, 10 * line, line},
+                         Across::Left,
+                         Down::Bottom,
                          kDimension});
     }
     const Point sandPoint = at(-b / 4, H - s / 2);
     const Point sandLabel{std::min(sandPoint.x - 2 * line, bl.x - line), sandPoint.y - 1.5 * line};
     drawing.add(Line{sandPoint, sandLabel, pen});
     drawing.add(Line{sandLabel, {sandLabel.x - 6 * line, sandLabel.y}, pen});
-    drawing.add(Text{"песок " + section.sandText + " м", font, {sandLabel.x - 10 * line, sandLabel.y - line, 10 * line, line}, Across::Right,
-                     Down::Bottom, kDimension});
+    drawing.add(Text{"песок " + section.sandText + " м",
+                     font,
+                     {sandLabel.x - 10 * line, sandLabel.y - line, 10 * line, line},
+                     Across::Right,
+                     Down::Bottom,
+                     kDimension});
     return drawing;
 }
 

@@ -18,7 +18,7 @@
 namespace zemras::sheets {
 
 struct ProfilePicket {
-    double metres = 0;     // the chainage
+    double metres = 0;  // the chainage
     double depthM = 0;
     std::string chainage;  // as the bill writes it: "ПК12+35,5"
     int row = 0;           // its row in the document

@@ -28,32 +28,36 @@ void PrintError(const QString& text) {
 
 struct Options {
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Показать эту справку.")};
-    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("Показать версию программы.")};
-    QCommandLineOption exportFilename{QStringLiteral("export-filename"),
-                                      QStringLiteral("Записать ведомость в файл OUT и выйти, без окна; «-» — стандартный вывод (только CSV)."),
-                                      QStringLiteral("OUT")};
-    QCommandLineOption exportType{QStringLiteral("export-type"),
-                                  QStringLiteral("Вид ведомости: csv, xlsx или pdf (по умолчанию — по расширению OUT)."),
-                                  QStringLiteral("TYPE")};
+    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
+                               QStringLiteral("Показать версию программы.")};
+    QCommandLineOption exportFilename{
+        QStringLiteral("export-filename"),
+        QStringLiteral("Записать ведомость в файл OUT и выйти, без окна; «-» — стандартный вывод (только CSV)."),
+        QStringLiteral("OUT")};
+    QCommandLineOption exportType{
+        QStringLiteral("export-type"),
+        QStringLiteral("Вид ведомости: csv, xlsx или pdf (по умолчанию — по расширению OUT)."), QStringLiteral("TYPE")};
     QCommandLineOption pipe{QStringLiteral("pipe"),
-                            QStringLiteral("Трубы по умолчанию: plastic (полиэтиленовые, керамические, железобетонные) или steel (стальные, чугунные)."),
+                            QStringLiteral("Трубы по умолчанию: plastic (полиэтиленовые, керамические, железобетонные) "
+                                           "или steel (стальные, чугунные)."),
                             QStringLiteral("plastic|steel")};
-    QCommandLineOption bottomWidth{QStringLiteral("bottom-width"), QStringLiteral("Ширина траншеи по дну по умолчанию, м."),
-                                   QStringLiteral("M")};
+    QCommandLineOption bottomWidth{QStringLiteral("bottom-width"),
+                                   QStringLiteral("Ширина траншеи по дну по умолчанию, м."), QStringLiteral("M")};
     QCommandLineOption slope{QStringLiteral("slope"), QStringLiteral("Откос по умолчанию."), QStringLiteral("M")};
     QCommandLineOption diameter{QStringLiteral("diameter"), QStringLiteral("Наружный диаметр трубы по умолчанию, мм."),
                                 QStringLiteral("MM")};
     QCommandLineOption sand{QStringLiteral("sand"), QStringLiteral("Высота песчаной подготовки по умолчанию, м."),
                             QStringLiteral("M")};
-    QCommandLineOption wells{QStringLiteral("wells"), QStringLiteral("Колодцы на трассе по умолчанию (+1 % к объему траншеи).")};
+    QCommandLineOption wells{QStringLiteral("wells"),
+                             QStringLiteral("Колодцы на трассе по умолчанию (+1 % к объему траншеи).")};
 
     void addTo(QCommandLineParser& parser) const {
         parser.setApplicationDescription(
             QStringLiteral("Ведомость объемов земляных работ по трассе трубопровода: участок за участком, "
                            "как в окне ЗЕМРАС.\nЧисла пишутся с запятой или с точкой."));
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-        for (const QCommandLineOption* o : {&help, &version, &exportFilename, &exportType, &pipe, &bottomWidth, &slope,
-                                            &diameter, &sand, &wells}) {
+        for (const QCommandLineOption* o :
+             {&help, &version, &exportFilename, &exportType, &pipe, &bottomWidth, &slope, &diameter, &sand, &wells}) {
             parser.addOption(*o);
         }
         parser.addPositionalArgument(QStringLiteral("ROUTE"), QStringLiteral("Трасса: файл CSV или .zroute."),
@@ -103,8 +107,9 @@ RouteCommand ParseRouteCommandLine(const QStringList& arguments) {
         QStringList unknown = parser.unknownOptionNames();
         if (unknown.isEmpty()) return usage(parser.errorText());
         for (QString& name : unknown) name = Quoted(name);
-        return usage(unknown.size() == 1 ? QStringLiteral("неизвестный параметр %1").arg(unknown.first())
-                                         : QStringLiteral("неизвестные параметры: %1").arg(unknown.join(QStringLiteral(", "))));
+        return usage(unknown.size() == 1
+                         ? QStringLiteral("неизвестный параметр %1").arg(unknown.first())
+                         : QStringLiteral("неизвестные параметры: %1").arg(unknown.join(QStringLiteral(", "))));
     }
     if (parser.isSet(o.help)) {
         command.kind = RouteCommand::Kind::Help;
@@ -133,7 +138,8 @@ RouteCommand ParseRouteCommandLine(const QStringList& arguments) {
         try {
             zemras::ReadRouteNumber(text.toStdString());
         } catch (const zemras::Exception& e) {
-            return usage(QStringLiteral("--%1: %2").arg(option->names().first(), ToQString(TextErrorMessage(e, ToUtf8(text)))));
+            return usage(
+                QStringLiteral("--%1: %2").arg(option->names().first(), ToQString(TextErrorMessage(e, ToUtf8(text)))));
         }
         command.defaults[static_cast<std::size_t>(Index(column))] = ToUtf8(text);
     }
@@ -161,7 +167,9 @@ RouteCommand ParseRouteCommandLine(const QStringList& arguments) {
     std::optional<BillFormat> format;
     if (parser.isSet(o.exportType)) {
         format = BillFormatNamed(parser.value(o.exportType));
-        if (!format) return usage(QStringLiteral("--export-type: %1 — ожидается csv, xlsx или pdf").arg(Quoted(parser.value(o.exportType))));
+        if (!format)
+            return usage(QStringLiteral("--export-type: %1 — ожидается csv, xlsx или pdf")
+                             .arg(Quoted(parser.value(o.exportType))));
     } else if (command.output == QLatin1String("-")) {
         format = BillFormat::Csv;
     } else {
@@ -184,9 +192,9 @@ QString RouteHelpText() {
     const Options o;
     QCommandLineParser parser;
     o.addTo(parser);
-    return parser.helpText() +
-           QStringLiteral("\nСтатус выхода: 0 — ведомость записана, 1 — ошибка в данных трассы или файлах, "
-                          "2 — ошибка в командной строке.\n");
+    return parser.helpText() + QStringLiteral(
+                                   "\nСтатус выхода: 0 — ведомость записана, 1 — ошибка в данных трассы или файлах, "
+                                   "2 — ошибка в командной строке.\n");
 }
 
 void InstallRussianCommandLineTexts() {

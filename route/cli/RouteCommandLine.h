@@ -28,8 +28,8 @@ inline constexpr int kExitUsageError = 2;
 
 struct RouteCommand {
     enum class Kind {
-        Export,      // write the bill of `route` into `output`
-        Window,      // no --export-filename: the route window
+        Export,  // write the bill of `route` into `output`
+        Window,  // no --export-filename: the route window
         Help,
         Version,
         UsageError,  // `error` says what

@@ -38,7 +38,9 @@ QFont SheetFont(const sheets::TextFont& font) {
     return f;
 }
 
-DrawingPainter::DrawingPainter(QPainter& painter) : painter_(painter), dotsPerInch_(DotsPerInchOf(painter)) { painter_.save(); }
+DrawingPainter::DrawingPainter(QPainter& painter) : painter_(painter), dotsPerInch_(DotsPerInchOf(painter)) {
+    painter_.save();
+}
 
 DrawingPainter::~DrawingPainter() { painter_.restore(); }
 
@@ -152,10 +154,11 @@ void DrawingPainter::operator()(const sheets::Text& text) {
 
 void PaintDrawing(QPainter& painter, const sheets::Drawing& drawing) { DrawingPainter(painter).paint(drawing); }
 
-void DrawRouteProfile(QPainter& painter, const QRectF& area, const sheets::RouteProfile& profile, int highlightedSection) {
+void DrawRouteProfile(QPainter& painter, const QRectF& area, const sheets::RouteProfile& profile,
+                      int highlightedSection) {
     const double points = painter.font().pointSizeF() > 0 ? painter.font().pointSizeF() : 9;
-    PaintDrawing(painter, sheets::ProfileDrawing({area.left(), area.top(), area.width(), area.height()}, profile, {points, false},
-                                                 DotsPerInchOf(painter), highlightedSection));
+    PaintDrawing(painter, sheets::ProfileDrawing({area.left(), area.top(), area.width(), area.height()}, profile,
+                                                 {points, false}, DotsPerInchOf(painter), highlightedSection));
 }
 
 }  // namespace zemras::route

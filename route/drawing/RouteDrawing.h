@@ -80,6 +80,7 @@ void PaintDrawing(QPainter& painter, const sheets::Drawing& drawing);
 // The longitudinal profile in a rectangle of the painter's device, its
 // labels at the painter's font size (highlightedSection as in
 // sheets::ProfileDrawing).
-void DrawRouteProfile(QPainter& painter, const QRectF& area, const sheets::RouteProfile& profile, int highlightedSection = -1);
+void DrawRouteProfile(QPainter& painter, const QRectF& area, const sheets::RouteProfile& profile,
+                      int highlightedSection = -1);
 
 }  // namespace zemras::route

@@ -39,9 +39,12 @@ QString DefaultsLine(const RouteDocument& document) {
         const char* unit;
     };
     static const Part kParts[] = {
-        {RouteColumn::BottomWidth, "ширина по дну", " м"}, {RouteColumn::Slope, "откос", ""},
-        {RouteColumn::Diameter, "диаметр", " мм"},         {RouteColumn::Sand, "песок", " м"},
-        {RouteColumn::Pipe, "трубы", ""},                  {RouteColumn::Wells, "колодцы", ""},
+        {RouteColumn::BottomWidth, "ширина по дну", " м"},
+        {RouteColumn::Slope, "откос", ""},
+        {RouteColumn::Diameter, "диаметр", " мм"},
+        {RouteColumn::Sand, "песок", " м"},
+        {RouteColumn::Pipe, "трубы", ""},
+        {RouteColumn::Wells, "колодцы", ""},
     };
     // Numbers as the bill writes them, words as the bill's words; a text
     // that is neither as typed (the bill stops at it anyway).
@@ -55,12 +58,16 @@ QString DefaultsLine(const RouteDocument& document) {
             shown = text.toLower();
         } else if (!text.isEmpty()) {
             try {
-                shown = QString::fromStdString(zemras::FloatToStr(zemras::ReadRouteNumber(text.toStdString()), kBillSeparator));
+                shown = QString::fromStdString(
+                    zemras::FloatToStr(zemras::ReadRouteNumber(text.toStdString()), kBillSeparator));
             } catch (const zemras::Exception&) {
             }
         }
-        parts << (shown.isEmpty() ? QStringLiteral("%1 не задан%2").arg(QString::fromUtf8(p.name), p.column == RouteColumn::Pipe ? QStringLiteral("ы") : QString())
-                                  : QStringLiteral("%1 %2%3").arg(QString::fromUtf8(p.name), shown, QString::fromUtf8(p.unit)));
+        parts << (shown.isEmpty()
+                      ? QStringLiteral("%1 не задан%2")
+                            .arg(QString::fromUtf8(p.name),
+                                 p.column == RouteColumn::Pipe ? QStringLiteral("ы") : QString())
+                      : QStringLiteral("%1 %2%3").arg(QString::fromUtf8(p.name), shown, QString::fromUtf8(p.unit)));
     }
     return parts.join(QStringLiteral("; "));
 }
@@ -82,8 +89,9 @@ void ExportBill(const RouteDocument& document, BillFormat format, const QString&
         // A file behind standard output is on the disk before the program
         // says it is done; a pipe or a terminal has nothing to sync.
         struct stat output {};
-        const bool written = WriteAll(STDOUT_FILENO, text.data(), text.size()) &&
-                             (fstat(STDOUT_FILENO, &output) != 0 || !S_ISREG(output.st_mode) || fsync(STDOUT_FILENO) == 0);
+        const bool written =
+            WriteAll(STDOUT_FILENO, text.data(), text.size()) &&
+            (fstat(STDOUT_FILENO, &output) != 0 || !S_ISREG(output.st_mode) || fsync(STDOUT_FILENO) == 0);
         if (!written) {
             throw FileError(QStringLiteral("-"),
                             QStringLiteral("не удалось записать на стандартный вывод: %1").arg(FileErrorReason(errno)));
@@ -107,7 +115,8 @@ OpenBytes RouteFileBytes(const QString& path) {
         }
         return ByteSource([file, path](char* into, std::size_t most) {
             const qint64 got = file->read(into, static_cast<qint64>(most));
-            if (got < 0) throw FileError(path, QStringLiteral("не удалось прочитать файл: %1").arg(file->errorString()));
+            if (got < 0)
+                throw FileError(path, QStringLiteral("не удалось прочитать файл: %1").arg(file->errorString()));
             return static_cast<std::size_t>(got);
         });
     };
@@ -155,7 +164,8 @@ void ExportRouteCsv(const RouteDocument& document, const QString& path) {
 std::optional<QString> ReplacesRoute(const QString& out, const QString& route) {
     if (out == QLatin1String("-")) {
         if (!SameFile(STDOUT_FILENO, route)) return std::nullopt;
-        return QStringLiteral("стандартный вывод направлен в сам файл трассы %1: запись испортила бы трассу").arg(Quoted(route));
+        return QStringLiteral("стандартный вывод направлен в сам файл трассы %1: запись испортила бы трассу")
+            .arg(Quoted(route));
     }
     if (!SameFile(out, route)) return std::nullopt;
     return QStringLiteral("%1 — это сам файл трассы %2: запись испортила бы трассу").arg(Quoted(out), Quoted(route));

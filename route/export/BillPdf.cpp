@@ -62,7 +62,8 @@ void DrawBillPages(const RouteDocument& document, QPagedPaintDevice& device) {
     const sheets::BillTexts totals = TotalsTexts(bill.forEach([&](const BillRow& row) { survey.add(row); }));
     survey.addTotals(totals);
 
-    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
+                                     QPageLayout::Millimeter));
     QPainter painter;
     if (!painter.begin(&device)) throw RouteError(document.fileName, {}, "не удалось начать PDF");
     const QRect paint = device.pageLayout().paintRectPixels(device.logicalDpiX());

@@ -124,7 +124,8 @@ private:
 
 void WriteBillXlsx(const RouteDocument& document, AtomicFile& out) {
     const RouteBill bill(document);
-    WriteBillXlsx(document, [&](const std::function<void(const BillRow&)>& rows) { return bill.forEach(rows); }, out);
+    WriteBillXlsx(
+        document, [&](const std::function<void(const BillRow&)>& rows) { return bill.forEach(rows); }, out);
 }
 
 void WriteBillXlsx(const RouteDocument& document, const BillRun& bill, AtomicFile& out) {
@@ -146,7 +147,8 @@ void WriteBillXlsx(const RouteDocument& document, const BillRun& bill, AtomicFil
         }
         book.write(cell);
     }
-    worksheet_freeze_panes(sheet, static_cast<lxw_row_t>(described.frozenRows()), static_cast<lxw_col_t>(described.frozenColumns()));
+    worksheet_freeze_panes(sheet, static_cast<lxw_row_t>(described.frozenRows()),
+                           static_cast<lxw_col_t>(described.frozenColumns()));
 
     auto writeRow = [&](const sheets::BillTexts& texts, bool totals) {
         out.checkAbandoned();
@@ -163,7 +165,8 @@ void WriteBillXlsx(const RouteDocument& document, const BillRun& bill, AtomicFil
 
     const auto widths = described.columnWidths();
     for (std::size_t k = 0; k < widths.size(); ++k) {
-        book.check(worksheet_set_column(sheet, static_cast<lxw_col_t>(k), static_cast<lxw_col_t>(k), widths[k], nullptr));
+        book.check(
+            worksheet_set_column(sheet, static_cast<lxw_col_t>(k), static_cast<lxw_col_t>(k), widths[k], nullptr));
     }
     book.close();
 }

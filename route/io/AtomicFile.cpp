@@ -75,7 +75,8 @@ std::string FollowLinks(std::string path) {
 // file name.
 std::string StagingName(const std::string& name, unsigned attempt) {
     std::string shown = name.substr(0, 100);
-    while (!shown.empty() && shown.size() < name.size() && (static_cast<unsigned char>(name[shown.size()]) & 0xC0) == 0x80)
+    while (!shown.empty() && shown.size() < name.size() &&
+           (static_cast<unsigned char>(name[shown.size()]) & 0xC0) == 0x80)
         shown.pop_back();
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     auto mix = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
@@ -145,12 +146,14 @@ QString FileErrorReason(int error) {
 }
 
 bool SameFile(const QString& a, const QString& b) {
-    struct stat first {}, second {};
+    struct stat first {
+    }, second{};
     return StatOf(a, first) && StatOf(b, second) && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 bool SameFile(int descriptor, const QString& path) {
-    struct stat first {}, second {};
+    struct stat first {
+    }, second{};
     return fstat(descriptor, &first) == 0 && StatOf(path, second) && first.st_dev == second.st_dev &&
            first.st_ino == second.st_ino;
 }

@@ -85,15 +85,15 @@ private:
     void flushBuffer();
     void discard() noexcept;
 
-    QString path_;         // as given, for messages
-    std::string target_;   // the file replaced: the path, a link followed
-    std::string folder_;   // the target's folder
+    QString path_;        // as given, for messages
+    std::string target_;  // the file replaced: the path, a link followed
+    std::string folder_;  // the target's folder
     std::string stagingName_;
     int descriptor_ = -1;
-    int slot_ = -1;        // the staging file's entry for the signal handlers
+    int slot_ = -1;  // the staging file's entry for the signal handlers
     bool unnamed_ = false;
     bool committed_ = false;
-    int error_ = 0;        // the first failure; later writes are refused
+    int error_ = 0;  // the first failure; later writes are refused
     std::string buffer_;
     std::atomic<bool> abandoned_{false};
 };

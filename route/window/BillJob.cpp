@@ -77,8 +77,8 @@ bool SaveWithProgress(QWidget* parent, const QString& path, std::function<void(A
     auto& files = ExportFiles();
     files.erase(std::remove_if(files.begin(), files.end(), [](const auto& f) { return f.expired(); }), files.end());
     files.push_back(file);
-    const bool done = RunWithProgress(parent, QStringLiteral("Запись %1…").arg(ShownText(QFileInfo(path).fileName())), true,
-                                      [write = std::move(write), file] {
+    const bool done = RunWithProgress(parent, QStringLiteral("Запись %1…").arg(ShownText(QFileInfo(path).fileName())),
+                                      true, [write = std::move(write), file] {
                                           try {
                                               write(*file);
                                           } catch (const AtomicFile::Abandoned&) {

@@ -20,7 +20,8 @@ QString CopiedBlock(const QAbstractItemModel* model, const QModelIndexList& sele
     CellBlock rows;
     for (int r = top; r <= bottom; ++r) {
         std::vector<std::string>& cells = rows.emplace_back();
-        for (int c = left; c <= right; ++c) cells.push_back(ToUtf8(model->index(r, c).data(Qt::DisplayRole).toString()));
+        for (int c = left; c <= right; ++c)
+            cells.push_back(ToUtf8(model->index(r, c).data(Qt::DisplayRole).toString()));
     }
     return ToQString(BlockText(rows));
 }

@@ -25,7 +25,8 @@ void CellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
     if (!line) return QStyledItemDelegate::setModelData(editor, model, index);
     const QString text = line->text();
     if (text == EditText(model, index.row(), index.column())) return;  // no change, no undo step
-    undo_->push(new PicketsEditCommand(pickets_, SetCells(pickets_->Document(), {{index.row(), index.column(), ToUtf8(text)}}),
+    undo_->push(new PicketsEditCommand(pickets_,
+                                       SetCells(pickets_->Document(), {{index.row(), index.column(), ToUtf8(text)}}),
                                        QStringLiteral("ввод в ячейку")));
 }
 

@@ -24,7 +24,10 @@ class DefaultCommand : public QUndoCommand {
 public:
     DefaultCommand(RouteSheet* sheet, RouteDefault which, const QString& text)
         : QUndoCommand(QStringLiteral("изменение параметра трассы")),
-          sheet_(sheet), which_(which), old_(sheet->Default(which)), new_(text) {}
+          sheet_(sheet),
+          which_(which),
+          old_(sheet->Default(which)),
+          new_(text) {}
     void redo() override { sheet_->SetDefault(which_, new_); }
     void undo() override { sheet_->SetDefault(which_, old_); }
     int id() const override { return 1000 + static_cast<int>(which_); }
@@ -91,8 +94,8 @@ DefaultsPanel::DefaultsPanel(RouteSheet* sheet, QUndoStack* undo, QWidget* paren
     sand_->setObjectName(QStringLiteral("SandEdit"));
     wells_ = new QCheckBox(QStringLiteral("Наличие колодцев на трассе трубопровода"));
     wells_->setObjectName(QStringLiteral("WellsCheck"));
-    for (QAbstractButton* button : {static_cast<QAbstractButton*>(pipePlastic_), static_cast<QAbstractButton*>(pipeSteel_),
-                                    static_cast<QAbstractButton*>(wells_)})
+    for (QAbstractButton* button : {static_cast<QAbstractButton*>(pipePlastic_),
+                                    static_cast<QAbstractButton*>(pipeSteel_), static_cast<QAbstractButton*>(wells_)})
         button->setAccessibleName(button->text());
     for (QWidget* field : {static_cast<QWidget*>(bottomWidth_), static_cast<QWidget*>(slope_),
                            static_cast<QWidget*>(diameter_), static_cast<QWidget*>(sand_)})
@@ -134,7 +137,8 @@ void DefaultsPanel::Bind() {
     typed(slope_->lineEdit(), RouteDefault::Slope);
     typed(diameter_, RouteDefault::Diameter);
     typed(sand_, RouteDefault::Sand);
-    connect(slope_, &QComboBox::activated, this, [this](int item) { Edit(RouteDefault::Slope, slope_->itemText(item)); });
+    connect(slope_, &QComboBox::activated, this,
+            [this](int item) { Edit(RouteDefault::Slope, slope_->itemText(item)); });
     connect(pipePlastic_, &QRadioButton::toggled, this, [this](bool on) {
         if (on) Edit(RouteDefault::Pipe, QStringLiteral("пластик"));
     });

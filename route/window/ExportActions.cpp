@@ -30,7 +30,8 @@ void PreparePrinter(QPrinter& printer) {
 
 }  // namespace
 
-ExportActions::ExportActions(QMainWindow* window, RouteSheet* sheet, FileActions* files, std::function<void()> commitEdit)
+ExportActions::ExportActions(QMainWindow* window, RouteSheet* sheet, FileActions* files,
+                             std::function<void()> commitEdit)
     : QObject(window), window_(window), sheet_(sheet), files_(files), commitEdit_(std::move(commitEdit)) {}
 
 void ExportActions::Ready() {
@@ -47,7 +48,8 @@ QString ExportActions::SuggestedPath(const QString& suffix) const {
 void ExportActions::Export(const QString& type) {
     Ready();
     const QString filter = QStringLiteral("%1 (*.%2)").arg(type.toUpper(), type);
-    QString path = QFileDialog::getSaveFileName(window_, QStringLiteral("Экспорт ведомости"), SuggestedPath(type), filter);
+    QString path =
+        QFileDialog::getSaveFileName(window_, QStringLiteral("Экспорт ведомости"), SuggestedPath(type), filter);
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += "." + type;
     ExportTo(path, type);
@@ -75,8 +77,8 @@ bool ExportActions::ExportTo(const QString& path, const QString& type) {
 
 void ExportActions::ExportRouteCsv() {
     Ready();
-    QString path = QFileDialog::getSaveFileName(window_, QStringLiteral("Экспорт трассы в CSV"), SuggestedPath("csv"),
-                                                kCsvFilter);
+    QString path =
+        QFileDialog::getSaveFileName(window_, QStringLiteral("Экспорт трассы в CSV"), SuggestedPath("csv"), kCsvFilter);
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".csv");
     ExportRouteCsvTo(path);

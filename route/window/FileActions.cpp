@@ -75,7 +75,8 @@ FileActions::FileActions(QMainWindow* window, RouteSheet* sheet, QUndoStack* und
 }
 
 void FileActions::ShowTitle() {
-    window_->setWindowTitle(QStringLiteral("%1[*] — %2").arg(shownName_.isEmpty() ? kUntitled : shownName_, kProgramName));
+    window_->setWindowTitle(
+        QStringLiteral("%1[*] — %2").arg(shownName_.isEmpty() ? kUntitled : shownName_, kProgramName));
     window_->setWindowModified(!undo_->isClean());
 }
 
@@ -85,12 +86,9 @@ bool FileActions::MaySetAside() {
     hooks_.commitEdit();
     if (!window_->isWindowModified()) return true;
     switch (AskSave(window_, shownName_.isEmpty() ? kUntitled : shownName_)) {
-    case QMessageBox::Save:
-        return Save();
-    case QMessageBox::Discard:
-        return true;
-    default:
-        return false;
+    case QMessageBox::Save: return Save();
+    case QMessageBox::Discard: return true;
+    default: return false;
     }
 }
 
@@ -106,8 +104,9 @@ void FileActions::NewRoute() {
 
 void FileActions::OpenRoute() {
     if (!MaySetAside()) return;
-    const QString path = QFileDialog::getOpenFileName(window_, QStringLiteral("Открыть трассу"), QFileInfo(path_).path(),
-                                                      kRouteFilter + QStringLiteral(";;") + kCsvFilter);
+    const QString path =
+        QFileDialog::getOpenFileName(window_, QStringLiteral("Открыть трассу"), QFileInfo(path_).path(),
+                                     kRouteFilter + QStringLiteral(";;") + kCsvFilter);
     if (!path.isEmpty()) BeginOpening(path);
 }
 
@@ -210,9 +209,9 @@ void FileActions::Loaded(const QString& path, bool routeFile) {
 
 void FileActions::ApplyDefaults(const RouteCells& defaults) {
     const std::pair<RouteColumn, RouteDefault> given[] = {
-        {RouteColumn::Pipe, RouteDefault::Pipe},         {RouteColumn::BottomWidth, RouteDefault::BottomWidth},
-        {RouteColumn::Slope, RouteDefault::Slope},       {RouteColumn::Diameter, RouteDefault::Diameter},
-        {RouteColumn::Sand, RouteDefault::Sand},         {RouteColumn::Wells, RouteDefault::Wells},
+        {RouteColumn::Pipe, RouteDefault::Pipe},   {RouteColumn::BottomWidth, RouteDefault::BottomWidth},
+        {RouteColumn::Slope, RouteDefault::Slope}, {RouteColumn::Diameter, RouteDefault::Diameter},
+        {RouteColumn::Sand, RouteDefault::Sand},   {RouteColumn::Wells, RouteDefault::Wells},
     };
     for (const auto& [column, which] : given) {
         const QString text = ToQString(defaults[static_cast<std::size_t>(Index(column))]);
@@ -279,7 +278,8 @@ void FileActions::WriteRecovery() {
             throw FileError(QFileInfo(file).path(), QStringLiteral("не удалось создать папку"));
         WriteRouteFile(sheet_->Document(), file);
     } catch (const RouteError& error) {
-        window_->statusBar()->showMessage(QStringLiteral("Резервная копия трассы не записана: %1").arg(ToQString(error.text())));
+        window_->statusBar()->showMessage(
+            QStringLiteral("Резервная копия трассы не записана: %1").arg(ToQString(error.text())));
         return;
     }
     if (!recoveryFile_.isEmpty() && recoveryFile_ != file) QFile::remove(recoveryFile_);
@@ -362,9 +362,7 @@ bool FileActions::OfferRecovery() {
 
 // --- Recent files ----------------------------------------------------------
 
-QStringList FileActions::RecentFiles() const {
-    return QSettings().value(QStringLiteral("recentFiles")).toStringList();
-}
+QStringList FileActions::RecentFiles() const { return QSettings().value(QStringLiteral("recentFiles")).toStringList(); }
 
 void FileActions::RememberRecent(const QString& path) {
     QStringList recent = RecentFiles();

@@ -25,9 +25,9 @@ class FileActions : public QObject {
 public:
     // What the window does for them.
     struct WindowHooks {
-        std::function<void()> commitEdit;         // writes the cell being edited
-        std::function<void(bool)> allowEdits;     // no edits while a route loads
-        std::function<void()> routeReplaced;      // another route stands in the sheet
+        std::function<void()> commitEdit;      // writes the cell being edited
+        std::function<void(bool)> allowEdits;  // no edits while a route loads
+        std::function<void()> routeReplaced;   // another route stands in the sheet
     };
     FileActions(QMainWindow* window, RouteSheet* sheet, QUndoStack* undo, WindowHooks hooks);
 
@@ -76,7 +76,7 @@ public:
     // The window closes: its copy goes, unless it is to be kept.
     void LeaveRecovery();
 
-    QString FilePath() const { return path_; }      // empty until saved
+    QString FilePath() const { return path_; }  // empty until saved
     QString ImportedFrom() const { return imported_; }
     QString ShownName() const { return shownName_; }  // the name the title shows
     QStringList RecentFiles() const;

@@ -50,14 +50,15 @@ void GiveWordDefaults(RouteDocument& document) {
 }
 
 
-
 }  // namespace
 
 // --- The pickets -----------------------------------------------------------
 
 int PicketsModel::RouteRows() const { return static_cast<int>(sheet_->doc_.rows.size()); }
 
-int PicketsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : RouteRows() + (typingRow_ ? 1 : 0); }
+int PicketsModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : RouteRows() + (typingRow_ ? 1 : 0);
+}
 
 void PicketsModel::ShowTypingRow() { SetTypingRow(true); }
 
@@ -80,7 +81,8 @@ QVariant PicketsModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return ToQString(sheet_->doc_.rows[static_cast<std::size_t>(index.row())].cells[static_cast<std::size_t>(index.column())]);
+        return ToQString(
+            sheet_->doc_.rows[static_cast<std::size_t>(index.row())].cells[static_cast<std::size_t>(index.column())]);
     // A screen reader tells the cell's message, as the tooltip shows it.
     case Qt::AccessibleDescriptionRole:
     case Qt::ToolTipRole: {
@@ -89,8 +91,7 @@ QVariant PicketsModel::data(const QModelIndex& index, int role) const {
     }
     case Qt::BackgroundRole:
         return sheet_->CellMessage(index.row(), index.column()).isEmpty() ? QVariant() : QVariant(QBrush(kBadCell));
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -107,7 +108,9 @@ Qt::ItemFlags PicketsModel::flags(const QModelIndex& index) const {
 bool PicketsModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid() || role != Qt::EditRole) return false;
     const QString text = value.toString();
-    if (index.row() < RouteRows() && ToUtf8(text) == sheet_->doc_.rows[static_cast<std::size_t>(index.row())].cells[static_cast<std::size_t>(index.column())])
+    if (index.row() < RouteRows() &&
+        ToUtf8(text) ==
+            sheet_->doc_.rows[static_cast<std::size_t>(index.row())].cells[static_cast<std::size_t>(index.column())])
         return true;
     Apply(SetCells(sheet_->doc_, {{index.row(), index.column(), ToUtf8(text)}}));
     return true;
@@ -182,9 +185,9 @@ QVariant BillModel::data(const QModelIndex& index, int role) const {
     case Qt::BackgroundRole:
         return sheet_->Section(section).message.isEmpty() ? QVariant() : QVariant(QBrush(kFailedSection));
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue(Qt::AlignVCenter | (IsFigureBillColumn(index.column()) ? Qt::AlignRight : Qt::AlignLeft));
-    default:
-        return {};
+        return QVariant::fromValue(Qt::AlignVCenter |
+                                   (IsFigureBillColumn(index.column()) ? Qt::AlignRight : Qt::AlignLeft));
+    default: return {};
     }
 }
 
@@ -208,8 +211,9 @@ QVariant TotalsModel::data(const QModelIndex& index, int role) const {
     const bool counting = sheet_->Counting();
     const int missing = counting ? sheet_->SectionCount() : sheet_->MissingSections();
     const QString shortfall =
-        counting ? QStringLiteral("рассчитано участков: %1 из %2").arg(sheet_->CountedSections()).arg(sheet_->SectionCount())
-                 : QStringLiteral("не рассчитано участков: %1 из %2").arg(missing).arg(sheet_->SectionCount());
+        counting
+            ? QStringLiteral("рассчитано участков: %1 из %2").arg(sheet_->CountedSections()).arg(sheet_->SectionCount())
+            : QStringLiteral("не рассчитано участков: %1 из %2").arg(missing).arg(sheet_->SectionCount());
     switch (role) {
     case Qt::DisplayRole: {
         if (missing > 0 && column != kBillNumber) {
@@ -220,16 +224,14 @@ QVariant TotalsModel::data(const QModelIndex& index, int role) const {
         return QString::fromStdString(TotalsTexts(sheet_->SectionTotals())[static_cast<std::size_t>(column)]);
     }
     case Qt::AccessibleDescriptionRole:
-    case Qt::ToolTipRole:
-        return missing > 0 ? QVariant(shortfall) : QVariant();
-    case Qt::BackgroundRole:
-        return missing > 0 && !counting ? QVariant(QBrush(kFailedSection)) : QVariant();
+    case Qt::ToolTipRole: return missing > 0 ? QVariant(shortfall) : QVariant();
+    case Qt::BackgroundRole: return missing > 0 && !counting ? QVariant(QBrush(kFailedSection)) : QVariant();
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue(Qt::AlignVCenter | (IsFigureBillColumn(column) && column != kBillNumber && column != kShortfallColumn
-                                                           ? Qt::AlignRight
-                                                           : Qt::AlignLeft));
-    default:
-        return {};
+        return QVariant::fromValue(Qt::AlignVCenter |
+                                   (IsFigureBillColumn(column) && column != kBillNumber && column != kShortfallColumn
+                                        ? Qt::AlignRight
+                                        : Qt::AlignLeft));
+    default: return {};
     }
 }
 
@@ -305,7 +307,8 @@ void RouteSheet::SetDefault(RouteDefault which, const QString& text) {
 }
 
 QString RouteSheet::DefaultMessage(RouteDefault which) const {
-    return Shown(zemras::route::DefaultMessage(ColumnOf(which), doc_.defaults[static_cast<std::size_t>(Index(ColumnOf(which)))]));
+    return Shown(zemras::route::DefaultMessage(ColumnOf(which),
+                                               doc_.defaults[static_cast<std::size_t>(Index(ColumnOf(which)))]));
 }
 
 // A text's message depends on the text alone: remembered per column.
@@ -357,8 +360,8 @@ void RouteSheet::BeginLoad(const QString& path, const RouteCells& givenDefaults)
         } catch (const std::exception& error) {
             message = QString::fromUtf8(error.what());
         }
-        QMetaObject::invokeMethod(this, [this, load, document, message] { RouteRead(load, document, message); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, load, document, message] { RouteRead(load, document, message); }, Qt::QueuedConnection);
     });
 }
 
@@ -392,7 +395,8 @@ void RouteSheet::RouteRead(const std::shared_ptr<LoadJob>& load, const std::shar
             load->counted.store(i + 1, std::memory_order_relaxed);
         }
         load->result = std::move(result);
-        QMetaObject::invokeMethod(this, [this, load] { SectionsCounted(load); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, load] { SectionsCounted(load); }, Qt::QueuedConnection);
     });
 }
 
@@ -493,7 +497,8 @@ void RouteSheet::CountAll() {
 
 void RouteSheet::Recompute() {
     CountAll();
-    if (SectionCount() > 0) emit bill_.dataChanged(bill_.index(0, 0), bill_.index(SectionCount() - 1, kBillColumnCount - 1));
+    if (SectionCount() > 0)
+        emit bill_.dataChanged(bill_.index(0, 0), bill_.index(SectionCount() - 1, kBillColumnCount - 1));
     TotalsChanged();
 }
 
@@ -507,10 +512,8 @@ void RouteSheet::Count(const RouteBill& bill, int section, bool add, Counted& in
     }
     try {
         const BillRow row = bill.section(section);
-        if (add)
-            into.sums.Add(row.section, kBillSeparator);
-        else
-            into.sums.Subtract(row.section, kBillSeparator);
+        if (add) into.sums.Add(row.section, kBillSeparator);
+        else into.sums.Subtract(row.section, kBillSeparator);
         into.failed[k] = false;
     } catch (const RouteError&) {
         into.failed[k] = true;
@@ -543,7 +546,8 @@ void RouteSheet::Replace(int first, int oldCount, int newCount, const std::funct
     }
     for (int i = first; i < first + newCount; ++i) Count(i, true);
     const int changed = std::min(oldCount, newCount);
-    if (changed > 0) emit bill_.dataChanged(bill_.index(first, 0), bill_.index(first + changed - 1, kBillColumnCount - 1));
+    if (changed > 0)
+        emit bill_.dataChanged(bill_.index(first, 0), bill_.index(first + changed - 1, kBillColumnCount - 1));
     TotalsChanged();
 }
 

@@ -62,9 +62,9 @@ RouteWindow::RouteWindow(QWidget* parent)
     layout->addWidget(tables, 1);
     setCentralWidget(central);
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
-    files_ = new FileActions(this, sheet_, undo_,
-                             {[this] { CommitEdit(); }, [this](bool allowed) { AllowEdits(allowed); },
-                              [this] { ShowNewRoute(); }});
+    files_ = new FileActions(
+        this, sheet_, undo_,
+        {[this] { CommitEdit(); }, [this](bool allowed) { AllowEdits(allowed); }, [this] { ShowNewRoute(); }});
     exports_ = new ExportActions(this, sheet_, files_, [this] { CommitEdit(); });
     BuildMenus();
 
@@ -78,7 +78,8 @@ RouteWindow::RouteWindow(QWidget* parent)
     if (auto* side = findChild<QSplitter*>(QStringLiteral("PicketsAndBill"))) {
         int picketsWidth = pickets_->verticalHeader()->sizeHint().width() + 2 * pickets_->frameWidth() +
                            pickets_->verticalScrollBar()->sizeHint().width() + 40;
-        for (int column = 0; column < sheet_->Pickets()->columnCount(); ++column) picketsWidth += pickets_->columnWidth(column);
+        for (int column = 0; column < sheet_->Pickets()->columnCount(); ++column)
+            picketsWidth += pickets_->columnWidth(column);
         side->setSizes({picketsWidth, width() - picketsWidth});
     }
 }
@@ -89,9 +90,9 @@ RouteWindow::RouteWindow(QWidget* parent)
 RouteWindow::~RouteWindow() {
     files_->LeaveRecovery();
     WaitForCancelledJobs();
-    for (QObject* source : {static_cast<QObject*>(sheet_), static_cast<QObject*>(sheet_->Pickets()),
-                            static_cast<QObject*>(sheet_->Bill()), static_cast<QObject*>(undo_),
-                            static_cast<QObject*>(qApp)})
+    for (QObject* source :
+         {static_cast<QObject*>(sheet_), static_cast<QObject*>(sheet_->Pickets()),
+          static_cast<QObject*>(sheet_->Bill()), static_cast<QObject*>(undo_), static_cast<QObject*>(qApp)})
         for (QObject* listener : {static_cast<QObject*>(this), static_cast<QObject*>(files_)})
             disconnect(source, nullptr, listener, nullptr);
     delete takeCentralWidget();
@@ -174,16 +175,15 @@ void RouteWindow::BuildTables(QWidget* area) {
     (new QVBoxLayout(area))->addWidget(stack);
     area->layout()->setContentsMargins(0, 0, 0, 0);
 
-    connect(pickets_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) {
-                ShowCurrentMessage();
-                if (!current.isValid()) return;
-                // A picket's row shows the section it starts; the last
-                // picket's, the section it ends.
-                const int section = std::min(current.row(), sheet_->SectionCount() - 1);
-                SetCurrentSection(section);
-                if (section >= 0) bill_->scrollTo(sheet_->Bill()->index(section, 0));
-            });
+    connect(pickets_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        ShowCurrentMessage();
+        if (!current.isValid()) return;
+        // A picket's row shows the section it starts; the last
+        // picket's, the section it ends.
+        const int section = std::min(current.row(), sheet_->SectionCount() - 1);
+        SetCurrentSection(section);
+        if (section >= 0) bill_->scrollTo(sheet_->Bill()->index(section, 0));
+    });
     connect(bill_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
         if (current.isValid()) SetCurrentSection(current.row());
         ShowCurrentMessage();
@@ -194,7 +194,8 @@ void RouteWindow::BuildTables(QWidget* area) {
     fitLater_.setSingleShot(true);
     fitLater_.setInterval(0);
     connect(&fitLater_, &QTimer::timeout, this, [this] { FitColumns(false); });
-    for (QAbstractItemModel* model : {static_cast<QAbstractTableModel*>(sheet_->Pickets()), sheet_->Bill(), sheet_->Totals()}) {
+    for (QAbstractItemModel* model :
+         {static_cast<QAbstractTableModel*>(sheet_->Pickets()), sheet_->Bill(), sheet_->Totals()}) {
         connect(model, &QAbstractItemModel::dataChanged, &fitLater_, qOverload<>(&QTimer::start));
         connect(model, &QAbstractItemModel::rowsInserted, &fitLater_, qOverload<>(&QTimer::start));
     }
@@ -212,25 +213,33 @@ void RouteWindow::BuildMenus() {
         connect(action, &QAction::triggered, receiver, handler);
         return action;
     };
-    add(file, QStringLiteral("&Создать"), files_, [this] { files_->NewRoute(); }, QKeySequence::New);
-    add(file, QStringLiteral("&Открыть…"), files_, [this] { files_->OpenRoute(); }, QKeySequence::Open);
+    add(
+        file, QStringLiteral("&Создать"), files_, [this] { files_->NewRoute(); }, QKeySequence::New);
+    add(
+        file, QStringLiteral("&Открыть…"), files_, [this] { files_->OpenRoute(); }, QKeySequence::Open);
     recentMenu_ = file->addMenu(QStringLiteral("Последние &файлы"));
     connect(recentMenu_, &QMenu::aboutToShow, files_, [this] { files_->ShowRecent(recentMenu_); });
-    add(file, QStringLiteral("Со&хранить"), files_, [this] { files_->Save(); }, QKeySequence::Save);
-    add(file, QStringLiteral("Сохранить &как…"), files_, [this] { files_->SaveAs(); }, QKeySequence::SaveAs);
+    add(
+        file, QStringLiteral("Со&хранить"), files_, [this] { files_->Save(); }, QKeySequence::Save);
+    add(
+        file, QStringLiteral("Сохранить &как…"), files_, [this] { files_->SaveAs(); }, QKeySequence::SaveAs);
     file->addSeparator();
     add(file, QStringLiteral("&Импорт трассы из CSV…"), files_, [this] { files_->ImportCsv(); });
     add(file, QStringLiteral("&Экспорт трассы в CSV…"), exports_, [this] { exports_->ExportRouteCsv(); });
     QMenu* exports = file->addMenu(QStringLiteral("Экспорт &ведомости"));
     add(exports, QStringLiteral("&CSV…"), exports_, [this] { exports_->Export(QStringLiteral("csv")); });
-    add(exports, QStringLiteral("&XLSX…"), exports_, [this] { exports_->Export(QStringLiteral("xlsx")); },
+    add(
+        exports, QStringLiteral("&XLSX…"), exports_, [this] { exports_->Export(QStringLiteral("xlsx")); },
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
-    add(exports, QStringLiteral("&PDF…"), exports_, [this] { exports_->Export(QStringLiteral("pdf")); },
+    add(
+        exports, QStringLiteral("&PDF…"), exports_, [this] { exports_->Export(QStringLiteral("pdf")); },
         QKeySequence(Qt::CTRL | Qt::Key_E));
     file->addSeparator();
-    add(file, QStringLiteral("Предварительный п&росмотр…"), exports_, [this] { exports_->PrintPreview(); },
+    add(
+        file, QStringLiteral("Предварительный п&росмотр…"), exports_, [this] { exports_->PrintPreview(); },
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
-    add(file, QStringLiteral("&Печать…"), exports_, [this] { exports_->Print(); }, QKeySequence::Print);
+    add(
+        file, QStringLiteral("&Печать…"), exports_, [this] { exports_->Print(); }, QKeySequence::Print);
     file->addSeparator();
     add(file, QStringLiteral("В&ыход"), this, &QWidget::close, QKeySequence::Quit);
 
@@ -252,9 +261,12 @@ void RouteWindow::BuildMenus() {
     add(edit, QStringLiteral("Вст&авить"), this, &RouteWindow::PasteBlock, QKeySequence::Paste);
     add(edit, QStringLiteral("О&чистить ячейки"), this, &RouteWindow::ClearCells, QKeySequence::Delete);
     edit->addSeparator();
-    add(edit, QStringLiteral("&Добавить строку в конец"), this, &RouteWindow::AppendRow, QKeySequence(Qt::CTRL | Qt::Key_Return));
-    add(edit, QStringLiteral("&Вставить строку"), this, &RouteWindow::InsertRows, QKeySequence(Qt::CTRL | Qt::Key_Insert));
-    add(edit, QStringLiteral("&Удалить строки"), this, &RouteWindow::DeleteRows, QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    add(edit, QStringLiteral("&Добавить строку в конец"), this, &RouteWindow::AppendRow,
+        QKeySequence(Qt::CTRL | Qt::Key_Return));
+    add(edit, QStringLiteral("&Вставить строку"), this, &RouteWindow::InsertRows,
+        QKeySequence(Qt::CTRL | Qt::Key_Insert));
+    add(edit, QStringLiteral("&Удалить строки"), this, &RouteWindow::DeleteRows,
+        QKeySequence(Qt::CTRL | Qt::Key_Delete));
 }
 
 QString RouteWindow::HowToBegin() {
@@ -291,8 +303,7 @@ void RouteWindow::MoveDown() {
 void RouteWindow::ShowCurrentMessage() {
     QString message = defaults_->FocusedMessage();
     const QModelIndex section = bill_->currentIndex();
-    if (message.isEmpty() && bill_->hasFocus() && section.isValid())
-        message = section.data(Qt::ToolTipRole).toString();
+    if (message.isEmpty() && bill_->hasFocus() && section.isValid()) message = section.data(Qt::ToolTipRole).toString();
     const QModelIndex picket = pickets_->currentIndex();
     if (message.isEmpty() && picket.isValid()) {
         message = picket.data(Qt::ToolTipRole).toString();
@@ -300,10 +311,8 @@ void RouteWindow::ShowCurrentMessage() {
         if (message.isEmpty() && starts >= 0) message = sheet_->SectionMessage(starts);
     }
     if (message.isEmpty() && sheet_->Pickets()->RouteRows() == 0 && !sheet_->Loading()) message = HowToBegin();
-    if (message.isEmpty())
-        statusBar()->clearMessage();
-    else
-        statusBar()->showMessage(message);
+    if (message.isEmpty()) statusBar()->clearMessage();
+    else statusBar()->showMessage(message);
 }
 
 void RouteWindow::SetCurrentSection(int section) { profile_->SetCurrentSection(section); }
@@ -356,7 +365,8 @@ void RouteWindow::PasteBlock() {
     if (text.isEmpty()) return;
     QModelIndex at = pickets_->currentIndex();
     if (!at.isValid()) at = sheet_->Pickets()->index(0, 0);
-    std::vector<CellText> cells = PastedCells(ToUtf8(text), at.isValid() ? at.row() : 0, at.isValid() ? at.column() : 0);
+    std::vector<CellText> cells =
+        PastedCells(ToUtf8(text), at.isValid() ? at.row() : 0, at.isValid() ? at.column() : 0);
     if (cells.empty()) return;
     undo_->push(new PicketsEditCommand(sheet_->Pickets(), SetCells(sheet_->Document(), std::move(cells)),
                                        QStringLiteral("вставку")));
@@ -367,7 +377,8 @@ void RouteWindow::ClearCells() {
     if (!pickets_->hasFocus()) return;
     std::vector<CellText> cells;
     for (const QModelIndex& index : pickets_->selectionModel()->selectedIndexes())
-        if (!EditText(sheet_->Pickets(), index.row(), index.column()).isEmpty()) cells.push_back({index.row(), index.column(), {}});
+        if (!EditText(sheet_->Pickets(), index.row(), index.column()).isEmpty())
+            cells.push_back({index.row(), index.column(), {}});
     if (!cells.empty())
         undo_->push(new PicketsEditCommand(sheet_->Pickets(), SetCells(sheet_->Document(), std::move(cells)),
                                            QStringLiteral("очистку ячеек")));
@@ -375,7 +386,8 @@ void RouteWindow::ClearCells() {
 
 void RouteWindow::AppendRow() {
     PicketsModel* model = sheet_->Pickets();
-    undo_->push(new PicketsEditCommand(model, route::InsertRows(model->RouteRows(), 1), QStringLiteral("добавление строки")));
+    undo_->push(
+        new PicketsEditCommand(model, route::InsertRows(model->RouteRows(), 1), QStringLiteral("добавление строки")));
     pickets_->setCurrentIndex(model->index(model->RouteRows() - 1, 0));
     pickets_->setFocus();
 }
@@ -410,7 +422,8 @@ void RouteWindow::DeleteRows() {
     for (int end = static_cast<int>(rows.size()); end > 0;) {
         int begin = end - 1;
         while (begin > 0 && rows[begin - 1] == rows[begin] - 1) --begin;
-        undo_->push(new PicketsEditCommand(model, route::RemoveRows(rows[begin], end - begin), QStringLiteral("удаление строк")));
+        undo_->push(new PicketsEditCommand(model, route::RemoveRows(rows[begin], end - begin),
+                                           QStringLiteral("удаление строк")));
         end = begin;
     }
     undo_->endMacro();
@@ -418,15 +431,14 @@ void RouteWindow::DeleteRows() {
 
 void RouteWindow::closeEvent(QCloseEvent* event) {
     sheet_->CancelLoad();  // a route still loading is left unopened
-    if (files_->MaySetAside())
-        event->accept();
-    else
-        event->ignore();
+    if (files_->MaySetAside()) event->accept();
+    else event->ignore();
 }
 
 void RouteWindow::AllowEdits(bool allowed) {
     defaults_->setEnabled(allowed);
-    if (!allowed && pickets_->editTriggers() != QAbstractItemView::NoEditTriggers) editTriggers_ = pickets_->editTriggers();
+    if (!allowed && pickets_->editTriggers() != QAbstractItemView::NoEditTriggers)
+        editTriggers_ = pickets_->editTriggers();
     pickets_->setEditTriggers(allowed ? editTriggers_ : QAbstractItemView::NoEditTriggers);
     for (QAction* action : editMenu_->actions())
         if (!action->shortcuts().contains(QKeySequence(QKeySequence::Copy))) action->setEnabled(allowed);

@@ -13,10 +13,8 @@ void KeepTitleWhole(QMessageBox& box) {
     QFont titleFont = box.font();
     titleFont.setBold(true);
     // The program's look sets its font in pixels: its point size is then -1.
-    if (titleFont.pixelSize() > 0)
-        titleFont.setPixelSize(qRound(titleFont.pixelSize() * 1.25));
-    else
-        titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
+    if (titleFont.pixelSize() > 0) titleFont.setPixelSize(qRound(titleFont.pixelSize() * 1.25));
+    else titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
     const int titleButtonsAllowance = 120;
     const int width = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + titleButtonsAllowance;
     grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(), 0, 1,

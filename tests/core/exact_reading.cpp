@@ -262,8 +262,7 @@ Reading Read(std::string_view text, char separator) {
         ++pos;
         bool negativeExponent = false;
         if (pos < size && (text[pos] == '+' || text[pos] == '-')) negativeExponent = text[pos++] == '-';
-        for (; pos < size && IsDigit(text[pos]) && exponent < 500; ++pos)
-            exponent = exponent * 10 + (text[pos] - '0');
+        for (; pos < size && IsDigit(text[pos]) && exponent < 500; ++pos) exponent = exponent * 10 + (text[pos] - '0');
         if (negativeExponent) exponent = -exponent;
     }
     while (pos < size && text[pos] == ' ') ++pos;
@@ -278,8 +277,7 @@ Reading Read(std::string_view text, char separator) {
         const std::uint64_t high = accumulator.significand >> 32, low = accumulator.significand & 0xFFFFFFFFu;
         const std::uint64_t highTimes10 = high * 10, lowTimes10 = low * 10;
         std::uint64_t lowWord = (highTimes10 << 32) + lowTimes10;
-        RoundWords((highTimes10 >> 32) + (lowWord < lowTimes10 ? 1 : 0), lowWord, accumulator.exponent,
-                   accumulator);
+        RoundWords((highTimes10 >> 32) + (lowWord < lowTimes10 ? 1 : 0), lowWord, accumulator.exponent, accumulator);
         // Adding a digit changes nothing once it is below half the last place.
         const std::int64_t e = accumulator.exponent;
         if (e <= 8) {
@@ -372,8 +370,8 @@ std::uint64_t UlpsApart(const Binary& value, const Binary& reference) {
     constexpr std::uint64_t kFar = std::uint64_t{1} << 62;
     std::int64_t lastPlace = kLeastExponent;
     if (reference.significand != 0) {
-        lastPlace = std::max(lastPlace, Natural(reference.significand).BitLength() - 1 + reference.exponent -
-                                            (kSignificandBits - 1));
+        lastPlace = std::max(
+            lastPlace, Natural(reference.significand).BitLength() - 1 + reference.exponent - (kSignificandBits - 1));
     }
     if (value.significand != 0 && reference.significand != 0 && value.negative != reference.negative) return kFar;
     // A value far above the reference needs no exact difference.

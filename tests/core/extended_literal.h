@@ -29,7 +29,8 @@ inline zemras::Extended operator""_ext(const char* literal) {
     if (*p != 0) exponent = std::stoll(p + 1);
     if (point < 0) point = static_cast<long long>(digits.size());
     point += exponent;
-    if (point <= 0) return zemras::DecimalToExtended("0." + std::string(static_cast<std::size_t>(-point), '0') + digits);
+    if (point <= 0)
+        return zemras::DecimalToExtended("0." + std::string(static_cast<std::size_t>(-point), '0') + digits);
     if (point >= static_cast<long long>(digits.size())) {
         return zemras::DecimalToExtended(digits + std::string(static_cast<std::size_t>(point) - digits.size(), '0'));
     }

@@ -90,18 +90,19 @@ std::vector<Bits> HardCases() {
         0xC000000000000000ULL, 0xAAAAAAAAAAAAAAABULL, 0x8000000000000400ULL, 0x80000000000007FFULL,
         0xFFFFFFFFFFFFF800ULL, 0xCCCCCCCCCCCCCCCDULL,
     };
-    const unsigned exponents[] = {1, 2, 63, 64, 65, 127, 15297, 15298, 15360, 15361, 16320, 16382, 16383, 16384,
-                                  16446, 16447, 17406, 17407, 32700, 32765, 32766};
+    const unsigned exponents[] = {1,     2,     63,    64,    65,    127,   15297, 15298, 15360, 15361, 16320,
+                                  16382, 16383, 16384, 16446, 16447, 17406, 17407, 32700, 32765, 32766};
     std::vector<Bits> cases;
     for (unsigned sign : {0u, 0x8000u}) {
         for (std::uint64_t significand : significands) {
             for (unsigned exponent : exponents) cases.push_back(ValidBits(significand, sign | exponent));
         }
-        for (std::uint64_t subnormal : {1ULL, 2ULL, 3ULL, 0x7FFFFFFFFFFFFFFFULL, 0x4000000000000000ULL, 0x4000000000000001ULL}) {
+        for (std::uint64_t subnormal :
+             {1ULL, 2ULL, 3ULL, 0x7FFFFFFFFFFFFFFFULL, 0x4000000000000000ULL, 0x4000000000000001ULL}) {
             cases.push_back(ValidBits(subnormal, sign));
         }
-        cases.push_back({0, static_cast<std::uint16_t>(sign)});                       // zero
-        cases.push_back({1ULL << 63, static_cast<std::uint16_t>(sign | 0x7FFF)});    // infinity
+        cases.push_back({0, static_cast<std::uint16_t>(sign)});                    // zero
+        cases.push_back({1ULL << 63, static_cast<std::uint16_t>(sign | 0x7FFF)});  // infinity
     }
     cases.push_back({0xC000000000000000ULL, 0xFFFF});  // NaN
     return cases;
@@ -114,10 +115,10 @@ Bits RandomBits(std::mt19937_64& random, unsigned nearExponent) {
     const unsigned sign = (random() & 1) != 0 ? 0x8000u : 0u;
     unsigned exponent;
     switch (random() % 4) {
-        case 0: exponent = static_cast<unsigned>(random() % 0x7FFF); break;  // anywhere, subnormals too
-        case 1: exponent = nearExponent; break;
-        case 2: exponent = nearExponent + static_cast<unsigned>(random() % 130) - 65; break;
-        default: exponent = 16383 + static_cast<unsigned>(random() % 200) - 100; break;
+    case 0: exponent = static_cast<unsigned>(random() % 0x7FFF); break;  // anywhere, subnormals too
+    case 1: exponent = nearExponent; break;
+    case 2: exponent = nearExponent + static_cast<unsigned>(random() % 130) - 65; break;
+    default: exponent = 16383 + static_cast<unsigned>(random() % 200) - 100; break;
     }
     if (exponent == 0 || exponent >= 0x7FFF) exponent = 1 + static_cast<unsigned>(random() % 0x7FFE);
     std::uint64_t shaped = significand;
@@ -233,9 +234,9 @@ void ExpectSameAsX87(Generate generate, int count) {
         if (soft.Value() != hard.Value()) {
             const SoftExtended x = Make<SoftExtended>(a), y = Make<SoftExtended>(b);
             const X87Extended u = Make<X87Extended>(a), v = Make<X87Extended>(b);
-            FAIL() << "a " << a << " b " << b << "\n + " << Canonical(x + y) << " vs " << Canonical(u + v)
-                   << "\n - " << Canonical(x - y) << " vs " << Canonical(u - v) << "\n * " << Canonical(x * y)
-                   << " vs " << Canonical(u * v) << "\n / " << Canonical(x / y) << " vs " << Canonical(u / v);
+            FAIL() << "a " << a << " b " << b << "\n + " << Canonical(x + y) << " vs " << Canonical(u + v) << "\n - "
+                   << Canonical(x - y) << " vs " << Canonical(u - v) << "\n * " << Canonical(x * y) << " vs "
+                   << Canonical(u * v) << "\n / " << Canonical(x / y) << " vs " << Canonical(u / v);
         }
         Digest softConverted, hardConverted;
         Convert<SoftExtended>(b.significand, a, softConverted);
@@ -324,7 +325,8 @@ TEST(ExtendedConversions, PowersOfTenAreTheNearestAndTheSameAsBefore) {
 TEST(ExtendedConversions, EighteenDigitsAreCorrectlyRounded) {
     std::mt19937_64 random(0xD161757ULL);
     for (int i = 0; i < 60000; ++i) {
-        Bits bits = i % 2 == 0 ? RandomBits(random, 16383) : ValidBits(random(), static_cast<unsigned>(random() % 0x7FFF));
+        Bits bits =
+            i % 2 == 0 ? RandomBits(random, 16383) : ValidBits(random(), static_cast<unsigned>(random() % 0x7FFF));
         bits.signExponent &= 0x7FFF;
         if (i % 7 == 0) bits.significand &= ~0ULL << (random() % 64);  // exact ties in the 19th digit
         if (bits.significand == 0) continue;
@@ -347,7 +349,8 @@ TEST(ExtendedConversions, TextsAreTheSameOnBothBackEnds) {
     for (int i = 0; i < 50000; ++i) {
         std::string text;
         if (i % 2 == 0) {
-            for (int n = 1 + static_cast<int>(random() % 24); n > 0; --n) text += static_cast<char>('0' + random() % 10);
+            for (int n = 1 + static_cast<int>(random() % 24); n > 0; --n)
+                text += static_cast<char>('0' + random() % 10);
             text.insert(random() % (text.size() + 1), ",");
             text += "e" + std::to_string(static_cast<int>(random() % 9900) - 4950);
         } else {
@@ -391,11 +394,24 @@ TEST(ExtendedConversions, TextsAreTheSameOnBothBackEnds) {
 TEST(ExtendedConversions, DecimalsAreRoundedAsTheCLibraryRoundsThem) {
     std::mt19937_64 random(0xDEC1ULL);
     std::vector<std::string> texts = {
-        "0", "-0", "0.0", "-0.000", "1", "18446744073709551615", "18446744073709551617",
-        "36893488147419103233", "0.1", "64.9", "1.18973149535723176502e4932",
-        "0." + std::string(4940, '0') + "3645199531882474602528", "0." + std::string(4950, '0') + "1823",
-        "0." + std::string(4950, '0') + "18225997659412373012", "9" + std::string(4932, '9'),
-        "1" + std::string(4932, '0'), "0." + std::string(20000, '3'), std::string(3000, '7') + "." + std::string(3000, '1'),
+        "0",
+        "-0",
+        "0.0",
+        "-0.000",
+        "1",
+        "18446744073709551615",
+        "18446744073709551617",
+        "36893488147419103233",
+        "0.1",
+        "64.9",
+        "1.18973149535723176502e4932",
+        "0." + std::string(4940, '0') + "3645199531882474602528",
+        "0." + std::string(4950, '0') + "1823",
+        "0." + std::string(4950, '0') + "18225997659412373012",
+        "9" + std::string(4932, '9'),
+        "1" + std::string(4932, '0'),
+        "0." + std::string(20000, '3'),
+        std::string(3000, '7') + "." + std::string(3000, '1'),
     };
     for (int i = 0; i < 20000; ++i) {
         std::string text = random() % 4 == 0 ? "-" : "";
@@ -440,7 +456,7 @@ TEST(SoftExtended, ConversionsGiveTheX87Results) { EXPECT_EQ(ConversionsDigest<S
 TEST(SoftExtended, RoundsOnceToNearestEven) {
     const SoftExtended one = 1;
     const SoftExtended halfUnit = SoftExtended::FromBits(1ULL << 63, 16383 - 64);  // 2^-64
-    EXPECT_EQ(BitsOf(one + halfUnit), BitsOf(one));                                 // a tie: even stays
+    EXPECT_EQ(BitsOf(one + halfUnit), BitsOf(one));                                // a tie: even stays
     const SoftExtended oneUp = SoftExtended::FromBits((1ULL << 63) | 1, 16383);
     EXPECT_EQ(BitsOf(oneUp + halfUnit), BitsOf(SoftExtended::FromBits((1ULL << 63) | 2, 16383)));  // odd goes up
     const SoftExtended allOnes = SoftExtended::FromBits(~0ULL, 16383);
@@ -451,8 +467,8 @@ TEST(SoftExtended, RoundsOnceToNearestEven) {
     EXPECT_TRUE(signbit(-max * 2));
     EXPECT_EQ(BitsOf(max * 1), BitsOf(max));
     const SoftExtended tiny = std::numeric_limits<SoftExtended>::denorm_min();
-    EXPECT_EQ(BitsOf(tiny / 2), BitsOf(SoftExtended(0)));        // half the smallest: a tie, to zero
-    EXPECT_EQ(BitsOf(tiny * 3 / 2), BitsOf(tiny * 2));            // 1.5 of it: a tie, to even
+    EXPECT_EQ(BitsOf(tiny / 2), BitsOf(SoftExtended(0)));  // half the smallest: a tie, to zero
+    EXPECT_EQ(BitsOf(tiny * 3 / 2), BitsOf(tiny * 2));     // 1.5 of it: a tie, to even
     EXPECT_EQ(BitsOf(-tiny / 2), BitsOf(-SoftExtended(0)));
     EXPECT_EQ(BitsOf(SoftExtended(5) - 5), BitsOf(SoftExtended(0)));  // x - x is +0
     EXPECT_EQ(BitsOf(-SoftExtended(0) + -SoftExtended(0)), BitsOf(-SoftExtended(0)));

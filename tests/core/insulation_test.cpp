@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Insulation, InsulationOverflowTest, ::testing::ValuesIn
 TEST(InsulationMaterialTableTest, ListItemsInOrder) {
     const std::vector<std::string> expected = {
         "Минеральные ваты \"ISOVER\"",
-        "Минеральные ваты \"URSA\" ",  // ends with a blank
+        "Минеральные ваты \"URSA\" ",                                                // ends with a blank
         "\u0425\u0425\u0425\u0425\u0425\u0425\u0425\u0425\u0425\u0425\u0425\u0425",  // twelve Х
         "\u0425\u0425\u0425\u0425\u0425\u0425\u0425\u0425\u0425\u0425\u0425",        // eleven Х
         "Маты минераловатные прошивные",
@@ -107,15 +107,13 @@ TEST(InsulationMaterialTableTest, CompactionCoefficientByPosition) {
         int position;
         const char* coefficient;  // nullptr: the field keeps its text
     } cases[] = {
-        {-1, nullptr}, {0, "1,5"},   {1, "1,5"},   {2, "4"},     {3, "70"},    {4, "50"},    {5, "1"},
-        {6, "0"},      {7, "4"},     {8, nullptr}, {9, nullptr}, {10, nullptr}, {11, nullptr},
+        {-1, nullptr}, {0, "1,5"}, {1, "1,5"},   {2, "4"},     {3, "70"},     {4, "50"},     {5, "1"},
+        {6, "0"},      {7, "4"},   {8, nullptr}, {9, nullptr}, {10, nullptr}, {11, nullptr},
     };
     for (const auto& c : cases) {
         const char* text = zemras::CompactionCoefficientText(c.position);
-        if (c.coefficient == nullptr)
-            EXPECT_EQ(text, nullptr) << c.position;
-        else
-            EXPECT_STREQ(text, c.coefficient) << c.position;
+        if (c.coefficient == nullptr) EXPECT_EQ(text, nullptr) << c.position;
+        else EXPECT_STREQ(text, c.coefficient) << c.position;
     }
 }
 

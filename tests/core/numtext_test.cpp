@@ -43,9 +43,7 @@ private:
     char saved_;
 };
 
-std::string RejectionMessage(const std::string& text) {
-    return "'" + text + "' is not a valid floating point value";
-}
+std::string RejectionMessage(const std::string& text) { return "'" + text + "' is not a valid floating point value"; }
 
 // Either StrToFloat returns a finite number, or it raises EConvertError
 // quoting the text exactly; anything else fails the test.
@@ -128,9 +126,8 @@ protected:
 TEST_P(StrToFloatRejectsUnderComma, QuotingTheTextExactly) { ExpectRejected(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Table, StrToFloatRejectsUnderComma,
-                         ::testing::Values("2.5", "", "   ", "+", "-", "- 5", "1 000", "1,00,5", "E5", "\t1",
-                                           "1e5000", "1e-5000", "1,2e4932", "2,5\t", "++1", "0x10", "INF",
-                                           "1,5 e3", "Ё", "1Ё"));
+                         ::testing::Values("2.5", "", "   ", "+", "-", "- 5", "1 000", "1,00,5", "E5", "\t1", "1e5000",
+                                           "1e-5000", "1,2e4932", "2,5\t", "++1", "0x10", "INF", "1,5 e3", "Ё", "1Ё"));
 
 // The error box shows the message with a period added.
 TEST(ErrorBoxText, RejectedFieldTexts) {
@@ -205,32 +202,29 @@ protected:
     SeparatorScope comma_{','};
 };
 
-TEST_P(FloatToStrUnderComma, WritesTheText) {
-    EXPECT_EQ(FloatToStr(GetParam().value), GetParam().text);
-}
+TEST_P(FloatToStrUnderComma, WritesTheText) { EXPECT_EQ(FloatToStr(GetParam().value), GetParam().text); }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FloatToStrUnderComma,
-    ::testing::Values(
-        Writing{2.5_ext, "2,5"}, Writing{-3.25_ext, "-3,25"}, Writing{100, "100"}, Writing{0, "0"},
-        Writing{-0.0_ext, "0"}, Writing{0.5_ext, "0,5"}, Writing{0.05_ext, "0,05"}, Writing{1e-4_ext, "0,0001"},
-        Writing{1e-5_ext, "1E-5"}, Writing{1e-6_ext, "1E-6"}, Writing{1.5e-7_ext, "1,5E-7"},
-        Writing{1.0_ext / 3, "0,333333333333333"}, Writing{2.0_ext / 3, "0,666666666666667"},
-        Writing{7.0_ext / 3, "2,33333333333333"}, Writing{kPointOne + kPointTwo, "0,3"},
-        Writing{1e15_ext - 1, "999999999999999"}, Writing{1e15_ext, "1E15"},
-        Writing{1234567890123456.0_ext, "1,23456789012346E15"}, Writing{1e20_ext, "1E20"},
-        Writing{1e100_ext, "1E100"},
-        // The 16th digit alone decides, after rounding to 18 digits: a
-        // deliberate double rounding.
-        Writing{0.1234567890123454996_ext, "0,123456789012346"},
-        Writing{0.1234567890123454_ext, "0,123456789012345"},
-        // A carry out of the first digit.
-        Writing{0.99999999999999996_ext, "1"}, Writing{9999999999999999.0_ext, "1E16"},
-        Writing{99999.99999999999_ext, "100000"}, Writing{0.000099999999999999996_ext, "0,0001"},
-        Writing{123456789012345.6_ext, "123456789012346"}, Writing{0.00012345_ext, "0,00012345"},
-        Writing{-1e-100_ext, "-1E-100"}, Writing{Limits::max(), "1,18973149535723E4932"},
-        Writing{Limits::denorm_min(), "3,64519953188247E-4951"}, Writing{Limits::infinity(), "INF"},
-        Writing{-Limits::infinity(), "-INF"}, Writing{Limits::quiet_NaN(), "NAN"}));
+    ::testing::Values(Writing{2.5_ext, "2,5"}, Writing{-3.25_ext, "-3,25"}, Writing{100, "100"}, Writing{0, "0"},
+                      Writing{-0.0_ext, "0"}, Writing{0.5_ext, "0,5"}, Writing{0.05_ext, "0,05"},
+                      Writing{1e-4_ext, "0,0001"}, Writing{1e-5_ext, "1E-5"}, Writing{1e-6_ext, "1E-6"},
+                      Writing{1.5e-7_ext, "1,5E-7"}, Writing{1.0_ext / 3, "0,333333333333333"},
+                      Writing{2.0_ext / 3, "0,666666666666667"}, Writing{7.0_ext / 3, "2,33333333333333"},
+                      Writing{kPointOne + kPointTwo, "0,3"}, Writing{1e15_ext - 1, "999999999999999"},
+                      Writing{1e15_ext, "1E15"}, Writing{1234567890123456.0_ext, "1,23456789012346E15"},
+                      Writing{1e20_ext, "1E20"}, Writing{1e100_ext, "1E100"},
+                      // The 16th digit alone decides, after rounding to 18 digits: a
+                      // deliberate double rounding.
+                      Writing{0.1234567890123454996_ext, "0,123456789012346"},
+                      Writing{0.1234567890123454_ext, "0,123456789012345"},
+                      // A carry out of the first digit.
+                      Writing{0.99999999999999996_ext, "1"}, Writing{9999999999999999.0_ext, "1E16"},
+                      Writing{99999.99999999999_ext, "100000"}, Writing{0.000099999999999999996_ext, "0,0001"},
+                      Writing{123456789012345.6_ext, "123456789012346"}, Writing{0.00012345_ext, "0,00012345"},
+                      Writing{-1e-100_ext, "-1E-100"}, Writing{Limits::max(), "1,18973149535723E4932"},
+                      Writing{Limits::denorm_min(), "3,64519953188247E-4951"}, Writing{Limits::infinity(), "INF"},
+                      Writing{-Limits::infinity(), "-INF"}, Writing{Limits::quiet_NaN(), "NAN"}));
 
 // Under the point separator the comma is no number, and results are written
 // with a point.
@@ -397,8 +391,7 @@ TEST(FloatToStrProperty, TextIsReadBackUnderEitherSeparator) {
             std::memcpy(&asDouble, &bits, sizeof asDouble);
             if (isfinite(asDouble)) ExpectReadBack(asDouble);
 
-            const Extended asExtended =
-                ExtendedFromBits(random(), static_cast<unsigned>(random() % 0xFFFF) & 0xFFFF);
+            const Extended asExtended = ExtendedFromBits(random(), static_cast<unsigned>(random() % 0xFFFF) & 0xFFFF);
             if (isfinite(asExtended)) ExpectReadBack(asExtended);
             if (HasFatalFailure()) return;
         }
@@ -417,8 +410,7 @@ TEST(StrToFloatProperty, AgreesWithTheExactReading) {
         // Mostly up to 40 digits, so that the accumulator goes past 2^64;
         // now and then a long run of zeros behind them.
         std::string digits;
-        for (int n = 1 + static_cast<int>(random() % 40); n > 0; --n)
-            digits += static_cast<char>('0' + random() % 10);
+        for (int n = 1 + static_cast<int>(random() % 40); n > 0; --n) digits += static_cast<char>('0' + random() % 10);
         if (i % 16 == 0) digits += std::string(random() % 4900, '0');
         const std::size_t point = random() % (digits.size() + 1);
         const std::string mantissa = digits.substr(0, point) + "," + digits.substr(point);
@@ -443,9 +435,9 @@ TEST(StrToFloatBadInput, ReturnsANumberOrQuotesTheText) {
     SeparatorScope comma(',');
     ExpectRejected("");
     ExpectRejected(std::string(1000, ' '));
-    ExpectRejected(std::string(1 << 20, '7'));               // the accumulator overflows
-    ExpectRejected("0," + std::string(1000000, '3'));        // so it does here
-    EXPECT_EQ(StrToFloat(std::string(1 << 20, '0')), 0);      // but zeros never do
+    ExpectRejected(std::string(1 << 20, '7'));                         // the accumulator overflows
+    ExpectRejected("0," + std::string(1000000, '3'));                  // so it does here
+    EXPECT_EQ(StrToFloat(std::string(1 << 20, '0')), 0);               // but zeros never do
     EXPECT_EQ(StrToFloat("0," + std::string(1000000, '0') + "5"), 0);  // underflows to zero
     // Long texts of a plain value: the accumulator rounds at every digit
     // beyond the 19th, and the scaling brings the value back.
@@ -454,7 +446,10 @@ TEST(StrToFloatBadInput, ReturnsANumberOrQuotesTheText) {
     // A long accumulator and a very negative exponent: far from zero.
     EXPECT_EQ(FloatToStr(StrToFloat("1" + std::string(4931, '0') + "e-4999")), "1E-68");
 
-    const std::string withNul("1\0" "5", 3);
+    const std::string withNul(
+        "1\0"
+        "5",
+        3);
     ExpectRejected(withNul);
     try {
         StrToFloat(withNul);
@@ -495,9 +490,9 @@ INSTANTIATE_TEST_SUITE_P(
     Table, KeyFilter,
     ::testing::Values(
         // Latin and Cyrillic letters, at the ends of each range.
-        KeyCase{U'A', true}, KeyCase{U'Z', true}, KeyCase{U'a', true}, KeyCase{U'z', true},
-        KeyCase{U'e', true}, KeyCase{U'E', true}, KeyCase{U'А', true}, KeyCase{U'Я', true},
-        KeyCase{U'а', true}, KeyCase{U'я', true}, KeyCase{U'ж', true},
+        KeyCase{U'A', true}, KeyCase{U'Z', true}, KeyCase{U'a', true}, KeyCase{U'z', true}, KeyCase{U'e', true},
+        KeyCase{U'E', true}, KeyCase{U'А', true}, KeyCase{U'Я', true}, KeyCase{U'а', true}, KeyCase{U'я', true},
+        KeyCase{U'ж', true},
         // Ё, ё and the neighbours of each range pass.
         KeyCase{U'Ё', false}, KeyCase{U'ё', false}, KeyCase{U'\u040F', false}, KeyCase{U'\u0450', false},
         KeyCase{U'@', false}, KeyCase{U'[', false}, KeyCase{U'`', false}, KeyCase{U'{', false},
@@ -520,8 +515,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{U'\u2116', false}, KeyCase{U'\u0454', false}, KeyCase{U'\u00BB', false}, KeyCase{U'\u0458', false},
         KeyCase{U'\u0405', false}, KeyCase{U'\u0455', false}, KeyCase{U'\u0457', false},
         // Digits, punctuation, signs and the blank.
-        KeyCase{U'0', false}, KeyCase{U'9', false}, KeyCase{U',', false}, KeyCase{U'.', false},
-        KeyCase{U'+', false}, KeyCase{U'-', false}, KeyCase{U' ', false}, KeyCase{U'№', false},
+        KeyCase{U'0', false}, KeyCase{U'9', false}, KeyCase{U',', false}, KeyCase{U'.', false}, KeyCase{U'+', false},
+        KeyCase{U'-', false}, KeyCase{U' ', false}, KeyCase{U'№', false},
         // Ctrl+C, Backspace, Enter, Ctrl+V, Ctrl+X.
         KeyCase{3, false}, KeyCase{8, false}, KeyCase{13, false}, KeyCase{22, false}, KeyCase{24, false}));
 

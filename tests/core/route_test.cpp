@@ -63,10 +63,27 @@ TEST(RouteChainage, ReadAndWrittenExactly) {
 
 TEST(RouteChainage, NonChainagesAreRejectedQuotingTheText) {
     const char* kBad[] = {
-        "",          " ",           "ПК",          "ПК+5",       "ПК12+",        "ПК12+100",
-        "ПК12+35,5,1", "ПК12 35",   "12a",         "-5",         "ПК-1+00",      "1e3",
-        ",5",        "5,",          "PK12+00",     "П12+00",     "ПК12++1",      "1 000",
-        "1234567890123456789",      "ПК12345678901234567+00",   "0,0000000000000000001",
+        "",
+        " ",
+        "ПК",
+        "ПК+5",
+        "ПК12+",
+        "ПК12+100",
+        "ПК12+35,5,1",
+        "ПК12 35",
+        "12a",
+        "-5",
+        "ПК-1+00",
+        "1e3",
+        ",5",
+        "5,",
+        "PK12+00",
+        "П12+00",
+        "ПК12++1",
+        "1 000",
+        "1234567890123456789",
+        "ПК12345678901234567+00",
+        "0,0000000000000000001",
     };
     for (const char* text : kBad) {
         SCOPED_TRACE(text);
@@ -122,10 +139,12 @@ std::array<std::string, 7> ByHand(const std::string& depth, const std::string& l
                                   const char* slope, const char* diameter, const char* sand, bool wells,
                                   PipeFamily pipe) {
     auto read = [](const std::string& text) { return zemras::StoreDouble(zemras::StrToFloat(text)); };
-    zemras::TrenchInput in{read(depth), read(width),   read(slope),         read(length),
-                           read(diameter), read(sand), read(wells ? "1" : "0"), read("0")};
-    const zemras::TrenchResult r = pipe == PipeFamily::Steel ? zemras::CalcTrenchSteel(in) : zemras::CalcTrenchPlastic(in);
-    return {Text(r.MachineExcavation), Text(r.ManualFinishing), Text(r.Backfill), Text(r.ManualBackfill),
+    zemras::TrenchInput in{
+        read(depth), read(width), read(slope), read(length), read(diameter), read(sand), read(wells ? "1" : "0"),
+        read("0")};
+    const zemras::TrenchResult r =
+        pipe == PipeFamily::Steel ? zemras::CalcTrenchSteel(in) : zemras::CalcTrenchPlastic(in);
+    return {Text(r.MachineExcavation), Text(r.ManualFinishing), Text(r.Backfill),  Text(r.ManualBackfill),
             Text(r.ExcessSoil),        Text(r.SandVolume),      Text(r.PipeVolume)};
 }
 
@@ -160,14 +179,18 @@ class RouteSectionTest : public WithCommaSeparator<> {};
 TEST_F(RouteSectionTest, EverySectionIsTheTrenchTabByHand) {
     for (const SectionCase& c : kRoute) {
         SCOPED_TRACE(std::string(c.startChainage) + " - " + c.endChainage);
-        const SectionParameters parameters{zemras::ReadRouteNumber(c.width), zemras::ReadRouteNumber(c.slope),
-                                           zemras::ReadRouteNumber(c.diameter), zemras::ReadRouteNumber(c.sand),
-                                           c.pipe, c.wells};
+        const SectionParameters parameters{zemras::ReadRouteNumber(c.width),
+                                           zemras::ReadRouteNumber(c.slope),
+                                           zemras::ReadRouteNumber(c.diameter),
+                                           zemras::ReadRouteNumber(c.sand),
+                                           c.pipe,
+                                           c.wells};
         const RouteSection s = zemras::CalcRouteSection(Picket(c.startChainage, c.startDepth),
                                                         Picket(c.endChainage, c.endDepth), parameters, ',');
         EXPECT_EQ(s.LengthText, c.length);
         EXPECT_EQ(s.AverageDepthText, c.averageDepth);
-        EXPECT_EQ(s.VolumeTexts, ByHand(c.averageDepth, c.length, c.width, c.slope, c.diameter, c.sand, c.wells, c.pipe));
+        EXPECT_EQ(s.VolumeTexts,
+                  ByHand(c.averageDepth, c.length, c.width, c.slope, c.diameter, c.sand, c.wells, c.pipe));
         EXPECT_EQ(s.Input.WellAllowancePct, c.wells ? 1.0 : 0.0);
         EXPECT_EQ(s.Input.ExtraAllowancePct, 0.0);
     }
@@ -249,7 +272,8 @@ public:
         while (bottom < kScale && magnitude_[static_cast<std::size_t>(bottom)] == 0) ++bottom;
         if (bottom < kScale) {
             out += '.';
-            for (int k = kScale - 1; k >= bottom; --k) out += static_cast<char>('0' + magnitude_[static_cast<std::size_t>(k)]);
+            for (int k = kScale - 1; k >= bottom; --k)
+                out += static_cast<char>('0' + magnitude_[static_cast<std::size_t>(k)]);
         }
         return negative_ && out != "0" ? "-" + out : out;
     }
@@ -308,8 +332,13 @@ TEST(RouteTotals, ExactSumOfTheShownTexts) {
         {"0"},
     };
     const std::string kPlain[] = {
-        "0.6", "1", "123456789012346.000000000000001", "53.27839999999999",
-        "0." + std::string(323, '0') + "494065645841247", "0", "0",
+        "0.6",
+        "1",
+        "123456789012346.000000000000001",
+        "53.27839999999999",
+        "0." + std::string(323, '0') + "494065645841247",
+        "0",
+        "0",
     };
     for (std::size_t c = 0; c < columns.size(); ++c) {
         DecimalSum sum;
@@ -343,7 +372,8 @@ TEST(RouteTotals, AddingAndSubtractingStayExactInAnyOrder) {
     std::mt19937_64 random(20261222);
     std::vector<std::string> texts;
     for (int k = 0; k < 2000; ++k) {
-        const double magnitude = std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 200) - 150);
+        const double magnitude =
+            std::ldexp(static_cast<double>(random() >> 11), static_cast<int>(random() % 200) - 150);
         texts.push_back(zemras::FloatToStr(random() % 3 == 0 ? -magnitude : magnitude, ','));
     }
     DecimalSum sum, fresh;

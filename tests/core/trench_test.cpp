@@ -21,7 +21,7 @@ using zemras::TrenchResult;
 using Texts = std::array<std::string, 7>;
 
 Texts TextsOf(const TrenchResult& r) {
-    return {Text(r.MachineExcavation), Text(r.ManualFinishing), Text(r.Backfill), Text(r.ManualBackfill),
+    return {Text(r.MachineExcavation), Text(r.ManualFinishing), Text(r.Backfill),  Text(r.ManualBackfill),
             Text(r.ExcessSoil),        Text(r.SandVolume),      Text(r.PipeVolume)};
 }
 
@@ -97,9 +97,7 @@ const TrenchCase kTrenchCases[] = {
 
 class TrenchCaseTest : public WithCommaSeparator<::testing::TestWithParam<TrenchCase>> {};
 
-TEST_P(TrenchCaseTest, PlasticResults) {
-    EXPECT_EQ(TextsOf(CalcTrenchPlastic(GetParam().input)), GetParam().plastic);
-}
+TEST_P(TrenchCaseTest, PlasticResults) { EXPECT_EQ(TextsOf(CalcTrenchPlastic(GetParam().input)), GetParam().plastic); }
 
 TEST_P(TrenchCaseTest, SteelResults) { EXPECT_EQ(TextsOf(CalcTrenchSteel(GetParam().input)), GetParam().steel); }
 
@@ -146,8 +144,7 @@ TEST_F(TrenchTest, ExampleIntermediates) {
 
     // Total volume = excavation by machine + finishing by hand.
     EXPECT_EQ(zemras::FloatToStr(Extended(steel.MachineExcavation) + steel.ManualFinishing), "400");
-    EXPECT_EQ(zemras::FloatToStr(Extended(steelWithWells.MachineExcavation) + steelWithWells.ManualFinishing),
-              "404");
+    EXPECT_EQ(zemras::FloatToStr(Extended(steelWithWells.MachineExcavation) + steelWithWells.ManualFinishing), "404");
     // Hand-backfilled zone of 0.7 m (plastic) and 0.4 m (steel) high: the
     // trench volume up to that height is the zone volume plus the pipe.
     EXPECT_EQ(zemras::FloatToStr(Extended(plastic.ManualBackfill) + plastic.PipeVolume), "94,5");

@@ -36,8 +36,7 @@ void CheckText(std::string_view text) {
     }
     if (std::fetestexcept(FE_ALL_EXCEPT) != flagsBefore) Fail("the floating-point flags changed");
 
-    const std::string disagreement =
-        exact::Disagreement(text, zemras::DecimalSeparator(), accepted ? &value : nullptr);
+    const std::string disagreement = exact::Disagreement(text, zemras::DecimalSeparator(), accepted ? &value : nullptr);
     if (!disagreement.empty()) Fail(disagreement.c_str());
     if (!accepted) return;
 

@@ -19,8 +19,30 @@
 namespace zemras::route::alphabet {
 
 inline constexpr std::u32string_view kPieces[] = {
-    std::u32string_view(U"\0", 1), U"\r", U"\n", U"\r\n", U" ", U"\t", U"'", U"\"", U";", U",", U"=", U"+", U"-",
-    U"@", U"\uFEFF", U"ПК", U"1", U"2,5", U".5", U"е", U"\U0001F600", U"\U0010FFFF", U"\uFFFE", U"\u00A0",
+    std::u32string_view(U"\0", 1),
+    U"\r",
+    U"\n",
+    U"\r\n",
+    U" ",
+    U"\t",
+    U"'",
+    U"\"",
+    U";",
+    U",",
+    U"=",
+    U"+",
+    U"-",
+    U"@",
+    U"\uFEFF",
+    U"ПК",
+    U"1",
+    U"2,5",
+    U".5",
+    U"е",
+    U"\U0001F600",
+    U"\U0010FFFF",
+    U"\uFFFE",
+    U"\u00A0",
 };
 inline constexpr unsigned kPieceCount = sizeof kPieces / sizeof kPieces[0];
 

@@ -41,19 +41,34 @@ TEST(NegativeVolume, EachVolumeNamesTheInputsThatMakeItNegative) {
         const char* message;
     };
     const Case kCases[] = {
-        {"NegativeDepth", "5", "-1", {},
+        {"NegativeDepth",
+         "5",
+         "-1",
+         {},
          "объем «Разработка грунта» отрицателен (−29,1 м3): у траншеи отрицательное сечение; "
          "проверьте глубину, ширину по дну и откос"},
-        {"DepthZero", "4", "0", {},
+        {"DepthZero",
+         "4",
+         "0",
+         {},
          "объем «Обратная засыпка» отрицателен (−106,41125 м3): трубопровод и песок не помещаются в траншее; "
          "проверьте глубину, ширину по дну, диаметр и песок"},
-        {"PipeWiderThanTheTrench", "2", "2", {"", "", "0,1", "0", "1000"},
+        {"PipeWiderThanTheTrench",
+         "2",
+         "2",
+         {"", "", "0,1", "0", "1000"},
          "объем «Обратная засыпка вручную» отрицателен (−63,5375 м3): трубопровод не помещается в траншее; "
          "проверьте ширину по дну, откос и диаметр"},
-        {"NegativeSandUnderSteel", "2", "2", {"", "", "", "", "", "-10", "сталь"},
+        {"NegativeSandUnderSteel",
+         "2",
+         "2",
+         {"", "", "", "", "", "-10", "сталь"},
          "«Объем лишнего грунта» отрицателен (−0,129187728125 м3): песчаная подготовка отрицательна; "
          "проверьте песок и ширину по дну"},
-        {"NegativeSand", "2", "2", {"", "", "", "", "", "-0,1"},
+        {"NegativeSand",
+         "2",
+         "2",
+         {"", "", "", "", "", "-0,1"},
          "«Объем песчаной подготовки» отрицателен (−8 м3): песчаная подготовка отрицательна; "
          "проверьте песок и ширину по дну"},
     };
@@ -67,8 +82,8 @@ TEST(NegativeVolume, EachVolumeNamesTheInputsThatMakeItNegative) {
         } catch (const RouteError& e) {
             EXPECT_EQ(e.message(), c.message);
             EXPECT_EQ(e.place().section, 2);
-            EXPECT_EQ(e.text(), "route.csv: участок 2 (начинается в строке 3), ПК1+00 – ПК2+00: " +
-                                    std::string(c.message) + ".");
+            EXPECT_EQ(e.text(),
+                      "route.csv: участок 2 (начинается в строке 3), ПК1+00 – ПК2+00: " + std::string(c.message) + ".");
         }
         EXPECT_THROW(bill.forEach([](const BillRow&) {}), RouteError) << "the bill stops at it";
         // The section before it is computed as ever.

@@ -84,7 +84,8 @@ void ExpectUndoable(RouteDocument& document, const RouteEdit& edit, RouteEdit* u
     for (int section = 0; section < sectionsBefore; ++section) {
         if (section >= reach.firstSection && section < reach.firstSection + reach.oldSections) continue;
         const int moved = section < reach.firstSection ? section : section - reach.oldSections + reach.newSections;
-        ASSERT_EQ(SectionText(document, moved), SectionText(old, section)) << "section " << section << " moved to " << moved;
+        ASSERT_EQ(SectionText(document, moved), SectionText(old, section))
+            << "section " << section << " moved to " << moved;
     }
 
     const AppliedEdit undone = Apply(document, applied.inverse);
@@ -107,9 +108,9 @@ public:
 
     std::string Text() {
         static const std::vector<std::string> texts = {
-            "",      "ПК0+00", "ПК0+50", "ПК1+00", "120",   "1,5",    "2,1",  "1.5x", " ",  "сталь",
-            "Сталь", "да",     "нет",    "0,5",   "1:0,5", "315",    "0,1",  "ПК",   "глубина", "а\tб",
-            "\"",    "x\ny",   "Трубы",  "-1",    "ПК2+10", "1e309", "1,8",
+            "",        "ПК0+00", "ПК0+50", "ПК1+00", "120",   "1,5",   "2,1",    "1.5x",  " ",
+            "сталь",   "Сталь",  "да",     "нет",    "0,5",   "1:0,5", "315",    "0,1",   "ПК",
+            "глубина", "а\tб",   "\"",     "x\ny",   "Трубы", "-1",    "ПК2+10", "1e309", "1,8",
         };
         return texts[static_cast<std::size_t>(Below(static_cast<int>(texts.size())))];
     }
@@ -150,10 +151,8 @@ public:
             for (int k = Below(5); k >= 0; --k) cells.push_back({Below(rows + 3), Below(kRouteColumnCount), Text()});
             return SetCells(document, cells);
         }
-        case 1:
-            return SetCells(document, PastedCells(Block(), Below(rows + 2), Below(kRouteColumnCount)));
-        case 2:
-            return InsertRows(Below(rows + 1), 1 + Below(3));
+        case 1: return SetCells(document, PastedCells(Block(), Below(rows + 2), Below(kRouteColumnCount)));
+        case 2: return InsertRows(Below(rows + 1), 1 + Below(3));
         default: {
             const int row = Below(rows);
             return RemoveRows(row, rows == 0 ? 0 : 1 + Below(rows - row));

@@ -105,9 +105,8 @@ TEST(Csv, SyntaxErrorsNameLineAndColumn) {
 
 TEST(Csv, DelimiterFromTheHeaderLine) {
     const std::pair<const char*, char> kCases[] = {
-        {"ПК;Глубина", ';'},      {"ПК,Глубина", ','},     {"ПК\tГлубина", '\t'},
-        {"\"a;b\",c", ','},       {"ПК", ';'},             {"a,b;c", ';'},
-        {"a\tb,c", '\t'},         {"a,b\nc;d;e", ','},     {"\"x\ny;z\",a,b\nc", ','},
+        {"ПК;Глубина", ';'}, {"ПК,Глубина", ','}, {"ПК\tГлубина", '\t'}, {"\"a;b\",c", ','},         {"ПК", ';'},
+        {"a,b;c", ';'},      {"a\tb,c", '\t'},    {"a,b\nc;d;e", ','},   {"\"x\ny;z\",a,b\nc", ','},
     };
     for (const auto& [text, delimiter] : kCases) {
         EXPECT_EQ(DetectCsvDelimiter(text), delimiter) << text;
@@ -175,8 +174,12 @@ TEST(Csv, AByteThatIsNoTextIsNamedByLineAndColumn) {
 
 TEST(Csv, FieldsWrittenAsTheyReadBack) {
     const std::pair<std::string, std::string> kCases[] = {
-        {"plain", "plain"}, {"a;b", "\"a;b\""}, {"say \"hi\"", "\"say \"\"hi\"\"\""},
-        {"two\r\nlines", "\"two\r\nlines\""}, {"cr\r", "\"cr\r\""}, {"tab\tand,comma", "tab\tand,comma"},
+        {"plain", "plain"},
+        {"a;b", "\"a;b\""},
+        {"say \"hi\"", "\"say \"\"hi\"\"\""},
+        {"two\r\nlines", "\"two\r\nlines\""},
+        {"cr\r", "\"cr\r\""},
+        {"tab\tand,comma", "tab\tand,comma"},
     };
     for (const auto& [text, written] : kCases) {
         std::string out;
@@ -282,7 +285,7 @@ TEST(RouteCsv, EveryRowReadsBackAsWritten) {
     RouteDocument d;
     const std::vector<RouteCells> rows = {
         {"ПК0", "=1+1", "'", "@x", "-1,5", "a;b", "\"q\"", "two\r\nlines"},
-        {"", "", "", "", "", "", "", ""},        // blank rows stay rows
+        {"", "", "", "", "", "", "", ""},  // blank rows stay rows
         {" ", "\t", "", "", "", "", "", "\n"},
         {"\uFEFFПК1", "\r", "\U0001F600", "", "", "", "", "  '  "},
     };
@@ -348,36 +351,46 @@ TEST(RouteFile, WhatIsWrongAndWhere) {
         {"[1, 2]", "f.zroute: файл маршрута должен быть объектом JSON."},
         {"{\n  \"format\": \"zemras-route\",\n  \"rows\": [\n    [\"a\" \"b\"]\n  ]\n}",
          "f.zroute: строка 4, столбец 11: между значениями нет запятой."},
-        {R"({"format": "zemras-ruote", "version": 1})", "f.zroute: ключ «format»: это не файл маршрута: ожидается формат zemras-route."},
-        {R"({"format": "zemras-route", "version": "1"})", "f.zroute: ключ «version»: версия должна быть целым числом от 1."},
-        {R"({"format": "zemras-route", "version": 1.5})", "f.zroute: ключ «version»: версия должна быть целым числом от 1."},
+        {R"({"format": "zemras-ruote", "version": 1})",
+         "f.zroute: ключ «format»: это не файл маршрута: ожидается формат zemras-route."},
+        {R"({"format": "zemras-route", "version": "1"})",
+         "f.zroute: ключ «version»: версия должна быть целым числом от 1."},
+        {R"({"format": "zemras-route", "version": 1.5})",
+         "f.zroute: ключ «version»: версия должна быть целым числом от 1."},
         {R"({"format": "zemras-route", "version": 3})",
          "f.zroute: ключ «version»: файл записан более новой версией программы: версия файла 3, а эта программа читает "
          "версии до 1."},
         {R"({"format": "zemras-route", "version": 2, "columns": ["ПК", "Глубина"], "rows": [], "print": {}})",
          "f.zroute: ключ «version»: файл записан более новой версией программы: версия файла 2, а эта программа читает "
          "версии до 1."},
-        {std::string("{") + head + R"(, "rows": [], "colour": 1})", "f.zroute: ключ «colour»: файл записан более новой версией программы."},
+        {std::string("{") + head + R"(, "rows": [], "colour": 1})",
+         "f.zroute: ключ «colour»: файл записан более новой версией программы."},
         {std::string("{\n") + head + ",\n\"rows\": [],\n\"version\": 1}",
          "f.zroute: строка 4: ключ «version» повторяется: он уже есть в строке 2."},
         {std::string("{") + head + ",\n\"defaults\": {\"Откос\": \"1\",\n\"\\u041eткос\": \"2\"}, \"rows\": []}",
          "f.zroute: строка 3: ключ «Откос» повторяется: он уже есть в строке 2."},
         {std::string("{") + head + ",\n\"rows\": [\n[\"ПК0\", \"\\ud83d\"]]}",
-         "f.zroute: строка 3, столбец 2, «rows», элемент 1: в тексте половина суррогатной пары: это не символ Unicode."},
+         "f.zroute: строка 3, столбец 2, «rows», элемент 1: в тексте половина суррогатной пары: это не символ "
+         "Unicode."},
         {std::string("{") + head + R"(, "rows": [], "defaults": {"Трубы": "\udc00x"}})",
          "f.zroute: «defaults», ключ «Трубы»: в тексте половина суррогатной пары: это не символ Unicode."},
         {std::string("{") + head + R"(, "rows": [], "defaults": {"ПК": "1"}})",
-         "f.zroute: «defaults», ключ «ПК»: не параметр участка: допустимы «Ширина по дну», «Откос», «Диаметр», «Песок», «Трубы», «Колодцы»."},
-        {std::string("{") + head + R"(, "rows": [], "defaults": {"Откос": 0.5}})", "f.zroute: «defaults», ключ «Откос»: ожидается строка."},
-        {R"({"format": "zemras-route", "version": 1, "columns": ["ПК"], "rows": []})", "f.zroute: ключ «columns»: нет столбца «Глубина»."},
+         "f.zroute: «defaults», ключ «ПК»: не параметр участка: допустимы «Ширина по дну», «Откос», «Диаметр», "
+         "«Песок», «Трубы», «Колодцы»."},
+        {std::string("{") + head + R"(, "rows": [], "defaults": {"Откос": 0.5}})",
+         "f.zroute: «defaults», ключ «Откос»: ожидается строка."},
+        {R"({"format": "zemras-route", "version": 1, "columns": ["ПК"], "rows": []})",
+         "f.zroute: ключ «columns»: нет столбца «Глубина»."},
         {R"({"format": "zemras-route", "version": 1, "columns": ["ПК", "Глубина", "пк"], "rows": []})",
          "f.zroute: «columns», элемент 3: столбец «ПК» повторяется."},
         {std::string("{") + head + "}", "f.zroute: ключ «rows»: ожидается массив строк маршрута."},
         // A NUL byte ends no document: after one it is text too many, inside one a fault there.
         {std::string("{}\n\0{\"a\": [", 10), "f.zroute: строка 2, столбец 1: лишний текст после конца документа."},
-        {std::string("{\"format\": \"zemras\0-route\"}", 27), "f.zroute: строка 1, столбец 19: строка не закрыта кавычкой."},
+        {std::string("{\"format\": \"zemras\0-route\"}", 27),
+         "f.zroute: строка 1, столбец 19: строка не закрыта кавычкой."},
         {"{\"format\": \"zemras\t-route\"}", "f.zroute: строка 1, столбец 19: недопустимое значение."},
-        {std::string("{") + head + ",\n\"rows\": [\n[\"ПК0\", 2]]}", "f.zroute: строка 3, столбец 2, «rows», элемент 1: ячейка должна быть строкой."},
+        {std::string("{") + head + ",\n\"rows\": [\n[\"ПК0\", 2]]}",
+         "f.zroute: строка 3, столбец 2, «rows», элемент 1: ячейка должна быть строкой."},
     };
     for (const auto& [json, message] : kBad) {
         SCOPED_TRACE(json);
@@ -397,7 +410,8 @@ TEST(RouteFile, CharactersBeyondTheBmpAndByteOrderMarksSurviveTheFile) {
     d.rows[2].cells[Index(RouteColumn::Chainage)] = std::string("\uFEFFПК2\uFEFF");
     d.defaults[Index(RouteColumn::Slope)] = std::string("\U0010FFFF\uFFFE\uFFFF");
     const std::string bytes = RouteFileBytes(d);
-    EXPECT_NE(bytes.find("\"\xF0\x9F\x98\x80 сталь \xF0\x90\x8D\x88\""), std::string::npos) << "one character, in four bytes";
+    EXPECT_NE(bytes.find("\"\xF0\x9F\x98\x80 сталь \xF0\x90\x8D\x88\""), std::string::npos)
+        << "one character, in four bytes";
     EXPECT_EQ(bytes.find('?'), std::string::npos);
     const RouteDocument read = ParseRouteFile(bytes, "route.zroute");
     EXPECT_EQ(read.defaults, d.defaults);
@@ -422,8 +436,8 @@ TEST(RouteFile, AByteOrderMarkOpeningATextIsKept) {
 TEST(RouteFile, AFaultAfterAByteOrderMarkIsPlacedInTheFilesOwnText) {
     // The same fault, after U+FEFF and after another character: the same place.
     const auto message = [](const std::string& character) {
-        const std::string json = "{\"rows\": [\"" + character + "a\", \"" + character + character + "\"\n  \"" +
-                                character + "\" 1]}";
+        const std::string json =
+            "{\"rows\": [\"" + character + "a\", \"" + character + character + "\"\n  \"" + character + "\" 1]}";
         try {
             ParseRouteFile(json, "f.zroute");
         } catch (const RouteError& e) {
@@ -454,7 +468,8 @@ TEST(RouteFiles, EveryTextSurvivesEveryRoundTrip) {
             const RouteDocument again = ParseRouteFile(RouteFileBytes(*original), "r.zroute");
             ASSERT_EQ(again.defaults, original->defaults);
             ASSERT_EQ(again.rows.size(), original->rows.size());
-            for (std::size_t r = 0; r < d.rows.size(); ++r) ASSERT_EQ(again.rows[r].cells, original->rows[r].cells) << r;
+            for (std::size_t r = 0; r < d.rows.size(); ++r)
+                ASSERT_EQ(again.rows[r].cells, original->rows[r].cells) << r;
         }
     }
 }
@@ -491,8 +506,8 @@ TEST(RouteBill, SectionsTakeTheirRowOrTheDefaults) {
     const zemras::RouteTotals totals = bill.forEach([&](const BillRow& row) { rows.push_back(row.texts()); });
     ASSERT_EQ(rows.size(), 4u);
     using Texts = std::array<std::string, kBillColumnCount>;
-    EXPECT_EQ(rows[0], (Texts{"1", "ПК0+00", "ПК1+00", "100", "2", "2", "2", "1", "0,5", "200", "0,1", "пластик", "нет",
-                              "388", "12", "295,5", "91,3585", "3,1415", "10", "3,1415"}));
+    EXPECT_EQ(rows[0], (Texts{"1",   "ПК0+00",  "ПК1+00", "100", "2",  "2",     "2",       "1",      "0,5", "200",
+                              "0,1", "пластик", "нет",    "388", "12", "295,5", "91,3585", "3,1415", "10",  "3,1415"}));
     const auto parameters = [](const Texts& t) { return std::vector<std::string>(t.begin() + 7, t.begin() + 13); };
     EXPECT_EQ(parameters(rows[1]), (std::vector<std::string>{"1,2", "0,5", "200", "0,1", "сталь", "да"}));
     EXPECT_EQ(parameters(rows[2]), (std::vector<std::string>{"1", "0,67", "315", "0,15", "пластик", "нет"}));
@@ -546,14 +561,16 @@ TEST(RouteBill, ErrorsNameTheirPlace) {
          "route.csv: строка 4, столбец 4 (Откос): «0.5,1» — не число."},
         {"BadDepth", 2, RouteColumn::Depth, "", 2, "route.csv: строка 4, столбец 2 (Глубина): «» — не число."},
         {"NoChainage", 1, RouteColumn::Chainage, "  ", 1, "route.csv: строка 3, столбец 1 (ПК): нет пикета."},
-        {"BadWord", 0, RouteColumn::Wells, "нет!", 1, "route.csv: строка 2, столбец 8 (Колодцы): «нет!» — ожидается «да» или «нет»."},
+        {"BadWord", 0, RouteColumn::Wells, "нет!", 1,
+         "route.csv: строка 2, столбец 8 (Колодцы): «нет!» — ожидается «да» или «нет»."},
         {"OutOfOrder", 3, RouteColumn::Chainage, "ПК1+60", 3,
          "route.csv: участок 3: пикет ПК1+60 в строке 5 не дальше предыдущего пикета ПК1+64,9 в строке 4: "
          "пикеты должны возрастать."},
         {"SamePicket", 1, RouteColumn::Chainage, "0", 1,
          "route.csv: участок 1: пикет ПК0+00 в строке 3 не дальше предыдущего пикета ПК0+00 в строке 2: "
          "пикеты должны возрастать."},
-        {"Overflow", 1, RouteColumn::BottomWidth, "1e307", 2, "route.csv: участок 2 (начинается в строке 3): переполнение при расчете: числа участка слишком велики."},
+        {"Overflow", 1, RouteColumn::BottomWidth, "1e307", 2,
+         "route.csv: участок 2 (начинается в строке 3): переполнение при расчете: числа участка слишком велики."},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -582,7 +599,9 @@ TEST(RouteBill, DefaultsMissingOrBad) {
         RouteBill(d).section(0);
         ADD_FAILURE();
     } catch (const RouteError& e) {
-        EXPECT_EQ(e.text(), "route.csv: участок 1 (начинается в строке 2): не задан параметр «Песок»: ни в строке, ни по умолчанию.");
+        EXPECT_EQ(
+            e.text(),
+            "route.csv: участок 1 (начинается в строке 2): не задан параметр «Песок»: ни в строке, ни по умолчанию.");
         EXPECT_EQ(e.place().section, 1);
         EXPECT_EQ(e.place().line, 2);
     }
@@ -661,7 +680,8 @@ TEST(RouteBill, VolumeHeadingsAreTheTrenchTabsCaptions) {
     ASSERT_TRUE(form) << ZEMRAS_TRENCH_FORM;
     const std::string text{std::istreambuf_iterator<char>(form), std::istreambuf_iterator<char>()};
     for (int k = kBillFirstVolume; k < kBillColumnCount; ++k) {
-        EXPECT_NE(text.find("<string>- " + BillColumnCaptions()[static_cast<std::size_t>(k)] + "</string>"), std::string::npos)
+        EXPECT_NE(text.find("<string>- " + BillColumnCaptions()[static_cast<std::size_t>(k)] + "</string>"),
+                  std::string::npos)
             << BillColumnCaptions()[static_cast<std::size_t>(k)];
     }
 }

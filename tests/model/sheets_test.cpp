@@ -47,7 +47,8 @@ TEST(SheetsFontTest, MeasuresAsQtDoesOnAPdfPage) {
         {14, true, "ПК", 155.5},
     };
     for (const Case& c : cases) {
-        EXPECT_DOUBLE_EQ(TextMeasure(c.points, c.bold, kDpi).advance(c.text), c.advance) << c.points << " pt " << c.text;
+        EXPECT_DOUBLE_EQ(TextMeasure(c.points, c.bold, kDpi).advance(c.text), c.advance)
+            << c.points << " pt " << c.text;
     }
     const TextMeasure seven(7, false, kDpi);
     EXPECT_DOUBLE_EQ(seven.ascent(), 52.5);
@@ -99,7 +100,8 @@ RouteDocument Route(int sections, double step = 50) {
 
 BillTitles Titles() {
     return {"Ведомость объемов земляных работ", "Трасса: route.csv", "Дата: 25.12.2026",
-            "Значения по умолчанию: ширина по дну 0,8 м; откос 0,5; диаметр 315 мм; песок 0,1 м; трубы пластик; колодцы нет"};
+            "Значения по умолчанию: ширина по дну 0,8 м; откос 0,5; диаметр 315 мм; песок 0,1 м; трубы пластик; "
+            "колодцы нет"};
 }
 
 // Every sheet of a bill, as a back end paints it.
@@ -146,7 +148,8 @@ TEST(BillPrintTest, NumbersEverySheetAndItogoMayOpenOne) {
     // follows the columns' widths, and they the route's texts): Итого opens
     // the second.
     constexpr int kFilling = 41;
-    for (const auto& [sections, step] : {std::pair{1, 50.0}, std::pair{kFilling - 1, 20.0}, std::pair{kFilling, 20.0}, std::pair{400, 50.0}}) {
+    for (const auto& [sections, step] :
+         {std::pair{1, 50.0}, std::pair{kFilling - 1, 20.0}, std::pair{kFilling, 20.0}, std::pair{400, 50.0}}) {
         const Printed printed = Print(Route(sections, step));
         const int count = printed.print.sheetCount();
         ASSERT_EQ(static_cast<int>(printed.sheets.size()), count) << sections;
@@ -207,14 +210,17 @@ TEST(BillPrintTest, ColumnsOfEachSheetHoldTheirTexts) {
         std::vector<double> lefts{0};
         for (int k : sheet.columns) lefts.push_back(lefts.back() + print.columnWidths()[k]);
         for (const Text& text : TextsOf(printed.sheets[n])) {
-            if (text.font.points != print.fontPoints() || text.down != Down::Baseline) continue;  // the header and titles
+            if (text.font.points != print.fontPoints() || text.down != Down::Baseline)
+                continue;  // the header and titles
             const Box ink = InkBox(text, kDpi);
             const auto column = std::upper_bound(lefts.begin(), lefts.end(), text.box.left) - lefts.begin() - 1;
             ASSERT_GE(column, 0);
             ASSERT_LT(column, route::kBillColumnCount);
             EXPECT_GE(ink.left, lefts[column]) << text.text;
             EXPECT_LE(ink.right(), lefts[column + 1]) << text.text;
-            EXPECT_EQ(text.across, IsLeftAlignedBillColumn(static_cast<int>(column)) || text.text == "Итого" ? Across::Left : Across::Right)
+            EXPECT_EQ(text.across, IsLeftAlignedBillColumn(static_cast<int>(column)) || text.text == "Итого"
+                                       ? Across::Left
+                                       : Across::Right)
                 << text.text;
         }
     }
@@ -303,7 +309,8 @@ TEST(RouteDrawingsTest, CrossSectionLabelsDoNotOverlapEachOther) {
             EXPECT_GE(a.left, area.left) << texts[i].text;
             EXPECT_LE(a.right(), area.right()) << texts[i].text;
             for (std::size_t j = i + 1; j < texts.size(); ++j) {
-                EXPECT_FALSE(Overlap(a, InkBox(texts[j], kDpi))) << texts[i].text << " and " << texts[j].text << " at depth " << c.depth;
+                EXPECT_FALSE(Overlap(a, InkBox(texts[j], kDpi)))
+                    << texts[i].text << " and " << texts[j].text << " at depth " << c.depth;
             }
         }
     }
@@ -326,8 +333,9 @@ TEST(BillWorkbookTest, FiguresKeepTheirShownDigits) {
         const char* format;
     };
     const Case cases[] = {
-        {"12", "12", "0"},          {"12,345", "12.345", "0.000"}, {"-0,5", "-0.5", "0.0"},
-        {"1,5E-7", "1.5E-7", "0.0E+0"}, {"2E+20", "2E+20", "0E+0"},  {"295,51", "295.51", "0.00"},
+        {"12", "12", "0"},          {"12,345", "12.345", "0.000"},
+        {"-0,5", "-0.5", "0.0"},    {"1,5E-7", "1.5E-7", "0.0E+0"},
+        {"2E+20", "2E+20", "0E+0"}, {"295,51", "295.51", "0.00"},
     };
     for (const Case& c : cases) {
         FigureCell figure;

@@ -99,10 +99,14 @@ TEST(QuotedText, VisibleAndCutBetweenWholeCharacters) {
         {"2м", "«2м»"},
         {"1\x1b]0;title\x07\x1b[2J", R"(«1\x1B]0;title\x07\x1B[2J»)"},
         {std::string("2\0", 2), R"(«2\x00»)"},
-        {"\x7f" "3", R"(«\x7F3»)"},
+        {"\x7f"
+         "3",
+         R"(«\x7F3»)"},
         {"a\tb", R"(«a\x09b»)"},
         {"4\u009b", R"(«4\u009B»)"},
-        {"\u202e" "abc\u202a", R"(«\u202Eabc\u202A»)"},
+        {"\u202e"
+         "abc\u202a",
+         R"(«\u202Eabc\u202A»)"},
         {"\u2066x\u2069\u200f\u061c", R"(«\u2066x\u2069\u200F\u061C»)"},
         {"x\u2028y", R"(«x\u2028y»)"},
         {"b\xFF", R"(«b\xFF»)"},

@@ -43,8 +43,9 @@ TEST_F(BillAgainstTrenchTab, EveryRowGivesTheSameSevenTexts) {
         Tick("CheckBox8", row.wells);
         Click(steel ? "Button12" : "Button2");
 
-        const QStringList results = steel ? QStringList{"Edit29", "Edit30", "Edit31", "Edit35", "Edit32", "Edit33", "Edit34"}
-                                          : QStringList{"Edit16", "Edit17", "Edit19", "Edit20", "Edit18", "Edit21", "Edit22"};
+        const QStringList results =
+            steel ? QStringList{"Edit29", "Edit30", "Edit31", "Edit35", "Edit32", "Edit33", "Edit34"}
+                  : QStringList{"Edit16", "Edit17", "Edit19", "Edit20", "Edit18", "Edit21", "Edit22"};
         for (int k = 0; k < 7; ++k) {
             EXPECT_EQ(Text(results[k]), QString::fromStdString(row.section.VolumeTexts[static_cast<std::size_t>(k)]))
                 << results[k].toStdString();

@@ -16,8 +16,7 @@ namespace zemras::ui {
 
 void FocusControl(QWidget* control) {
     control->setFocus(Qt::OtherFocusReason);
-    if (auto* radio = qobject_cast<QRadioButton*>(control); radio && !radio->isChecked())
-        radio->setChecked(true);
+    if (auto* radio = qobject_cast<QRadioButton*>(control); radio && !radio->isChecked()) radio->setChecked(true);
 }
 
 void KeepFocusMove(QRadioButton* radio, QWidget* before) {
@@ -57,7 +56,8 @@ void PlaceFrameCentred(QWidget* window, const QMargins& frame) {
     QPoint at(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
     // A window's position is its frame's, but for a window already made
     // whose frame the desktop has not told yet: that is placed by its own area.
-    if (window->testAttribute(Qt::WA_WState_Created) && FrameOf(window).isNull()) at += QPoint(frame.left(), frame.top());
+    if (window->testAttribute(Qt::WA_WState_Created) && FrameOf(window).isNull())
+        at += QPoint(frame.left(), frame.top());
     window->move(at);
 }
 
@@ -100,10 +100,8 @@ namespace {
 // lists show a picked item; a whole selection stays selected.
 void ShowFromStart(QLineEdit* edit) {
     const int length = int(edit->text().size());
-    if (length && edit->selectedText().size() == length)
-        edit->setSelection(length, -length);
-    else
-        edit->setCursorPosition(0);
+    if (length && edit->selectedText().size() == length) edit->setSelection(length, -length);
+    else edit->setCursorPosition(0);
 }
 
 }  // namespace

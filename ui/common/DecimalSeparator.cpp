@@ -20,8 +20,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::LocaleChange && watched == QCoreApplication::instance())
-            ReadDecimalSeparator();
+        if (event->type() == QEvent::LocaleChange && watched == QCoreApplication::instance()) ReadDecimalSeparator();
         return QObject::eventFilter(watched, event);
     }
 };

@@ -28,22 +28,16 @@ public:
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override {
         switch (hint) {
-        case SH_ToolTip_WakeUpDelay:
-            return HintDelayMs;
+        case SH_ToolTip_WakeUpDelay: return HintDelayMs;
         // Boxes show "OK" first, the buttons centred below the text.
-        case SH_DialogButtonLayout:
-            return QDialogButtonBox::WinLayout;
-        case SH_MessageBox_CenterButtons:
-            return true;
+        case SH_DialogButtonLayout: return QDialogButtonBox::WinLayout;
+        case SH_MessageBox_CenterButtons: return true;
         // The menu bar is reached from the keyboard: Alt alone highlights
         // its first item, the arrows walk it, Enter chooses a command.
-        case SH_MenuBar_AltKeyNavigation:
-            return true;
+        case SH_MenuBar_AltKeyNavigation: return true;
         // Captions are shown exactly as written: never an underlined letter.
-        case SH_UnderlineShortcut:
-            return false;
-        default:
-            return QProxyStyle::styleHint(hint, option, widget, returnData);
+        case SH_UnderlineShortcut: return false;
+        default: return QProxyStyle::styleHint(hint, option, widget, returnData);
         }
     }
 
@@ -76,17 +70,17 @@ public:
 
         const QSize caption = item->fontMetrics.size(Qt::TextShowMnemonic, item->text);
         const int contentWidth = MenuBarIconSize + MenuBarIconGap + caption.width();
-        const QRect content(item->rect.x() + (item->rect.width() - contentWidth) / 2, item->rect.y(),
-                            contentWidth, item->rect.height());
-        const QRect square(content.x(), content.y() + (content.height() - MenuBarIconSize) / 2,
-                           MenuBarIconSize, MenuBarIconSize);
+        const QRect content(item->rect.x() + (item->rect.width() - contentWidth) / 2, item->rect.y(), contentWidth,
+                            item->rect.height());
+        const QRect square(content.x(), content.y() + (content.height() - MenuBarIconSize) / 2, MenuBarIconSize,
+                           MenuBarIconSize);
         const bool enabled = item->state & State_Enabled;
         item->icon.paint(painter, square, Qt::AlignCenter, enabled ? QIcon::Normal : QIcon::Disabled);
 
         const QRect text(square.right() + 1 + MenuBarIconGap, content.y(), caption.width(), content.height());
         const bool highlighted = (item->state & State_Selected) && (item->state & State_Sunken);
-        drawItemText(painter, text, Qt::AlignCenter | Qt::TextHideMnemonic | Qt::TextSingleLine, item->palette,
-                     enabled, item->text, highlighted ? QPalette::HighlightedText : QPalette::ButtonText);
+        drawItemText(painter, text, Qt::AlignCenter | Qt::TextHideMnemonic | Qt::TextSingleLine, item->palette, enabled,
+                     item->text, highlighted ? QPalette::HighlightedText : QPalette::ButtonText);
     }
 };
 

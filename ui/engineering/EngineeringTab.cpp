@@ -36,8 +36,7 @@ EngineeringTab::EngineeringTab(QWidget* parent) : QWidget(parent), ui(std::make_
     for (const InsulationMaterialRow& row : InsulationMaterialTable) materials << QString::fromUtf8(row.Item);
     FillList(ui->ComboBox11, materials, ui->ComboBox11->currentText());
 
-    InstallKeyFilter(this, {"Edit45", "Edit46", "Edit51", "Edit47", "Edit48", "Edit49", "Edit50", "Edit56",
-                            "Edit60"});
+    InstallKeyFilter(this, {"Edit45", "Edit46", "Edit51", "Edit47", "Edit48", "Edit49", "Edit50", "Edit56", "Edit60"});
     // The block panel and the frame behind the radio buttons do not drag.
     InstallWindowDrag(this, {"GroupBox12", "GroupBox13", "GroupBox14", "GroupBox15"});
 

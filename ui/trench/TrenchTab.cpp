@@ -38,8 +38,8 @@ const QString kZero = QStringLiteral("0");
 // TrenchInput's members) and seven results in writing order (the order of
 // TrenchResult's members).
 constexpr std::array<double TrenchInput::*, 8> kInputMembers = {
-    &TrenchInput::DepthM,         &TrenchInput::BottomWidthM, &TrenchInput::SlopeRatio,
-    &TrenchInput::LengthM,        &TrenchInput::PipeDiameterMm, &TrenchInput::SandHeightM,
+    &TrenchInput::DepthM,           &TrenchInput::BottomWidthM,      &TrenchInput::SlopeRatio,
+    &TrenchInput::LengthM,          &TrenchInput::PipeDiameterMm,    &TrenchInput::SandHeightM,
     &TrenchInput::WellAllowancePct, &TrenchInput::ExtraAllowancePct,
 };
 constexpr std::array<double TrenchResult::*, 7> kResultMembers = {
@@ -106,7 +106,9 @@ void ApplyLook(const ControlLook& look) {
         if (look.bold) font.setBold(true);
         look.control->setFont(font);
     }
-    const QColor color = look.tint == Tint::Red ? QColor(255, 0, 0) : look.tint == Tint::Blue ? QColor(0, 0, 255) : QColor(0, 0, 0);
+    const QColor color = look.tint == Tint::Red    ? QColor(255, 0, 0)
+                         : look.tint == Tint::Blue ? QColor(0, 0, 255)
+                                                   : QColor(0, 0, 0);
     QPalette palette;
     palette.setColor(QPalette::WindowText, color);  // labels
     palette.setColor(QPalette::Text, color);        // fields, in every state
@@ -122,14 +124,15 @@ TrenchTab::TrenchTab(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui:
     ApplyLooks();
     FitCaptions(this);
 
-    InstallKeyFilter(this, {"Edit2",  "Edit3",  "Edit4",  "ComboBox2", "Edit13", "Edit14", "Edit24", "Edit25",
-                            "ComboBox8", "Edit26", "Edit27", "Edit28", "Edit16", "Edit17", "Edit18", "Edit19",
-                            "Edit20", "Edit21", "Edit22", "Edit29", "Edit30", "Edit31", "Edit32", "Edit33",
-                            "Edit34", "Edit35", "Edit5",  "Edit6",  "Edit15"});
+    InstallKeyFilter(
+        this, {"Edit2",  "Edit3",  "Edit4",  "ComboBox2", "Edit13", "Edit14", "Edit24", "Edit25", "ComboBox8", "Edit26",
+               "Edit27", "Edit28", "Edit16", "Edit17",    "Edit18", "Edit19", "Edit20", "Edit21", "Edit22",    "Edit29",
+               "Edit30", "Edit31", "Edit32", "Edit33",    "Edit34", "Edit35", "Edit5",  "Edit6",  "Edit15"});
     InstallWindowDrag(this, {"GroupBox1", "GroupBox2", "GroupBox3", "GroupBox4", "GroupBox5", "GroupBox6"});
     // The helper panels lie one over another: each paints its own background,
     // so that the later one hides the earlier ones.
-    for (QWidget* panel : {ui->GroupBox4, ui->GroupBox5, ui->GroupBox6, ui->GroupBox16}) panel->setAutoFillBackground(true);
+    for (QWidget* panel : {ui->GroupBox4, ui->GroupBox5, ui->GroupBox6, ui->GroupBox16})
+        panel->setAutoFillBackground(true);
 
     // Last, so that building the initial state runs no handler.
     BindHandlers();
@@ -154,24 +157,36 @@ void TrenchTab::FillLists() {
 void TrenchTab::ApplyLooks() {
     const ControlLook looks[] = {
         // Results panel: the rows of work done in red, the volumes in black.
-        {ui->Label25, 12, Tint::Red, false},   {ui->Label26, 12, Tint::Red, false},
-        {ui->Label28, 12, Tint::Red, false},   {ui->Label29, 12, Tint::Red, false},
-        {ui->Label27, 12, Tint::Black, false}, {ui->Label30, 12, Tint::Black, false},
-        {ui->Label31, 12, Tint::Black, false}, {ui->Edit16, 12, Tint::Black, false},
-        {ui->Edit17, 12, Tint::Black, false},  {ui->Edit18, 12, Tint::Black, false},
-        {ui->Edit19, 12, Tint::Black, false},  {ui->Edit20, 12, Tint::Black, false},
-        {ui->Edit21, 12, Tint::Black, false},  {ui->GroupBox2, 0, Tint::Black, false},
+        {ui->Label25, 12, Tint::Red, false},
+        {ui->Label26, 12, Tint::Red, false},
+        {ui->Label28, 12, Tint::Red, false},
+        {ui->Label29, 12, Tint::Red, false},
+        {ui->Label27, 12, Tint::Black, false},
+        {ui->Label30, 12, Tint::Black, false},
+        {ui->Label31, 12, Tint::Black, false},
+        {ui->Edit16, 12, Tint::Black, false},
+        {ui->Edit17, 12, Tint::Black, false},
+        {ui->Edit18, 12, Tint::Black, false},
+        {ui->Edit19, 12, Tint::Black, false},
+        {ui->Edit20, 12, Tint::Black, false},
+        {ui->Edit21, 12, Tint::Black, false},
+        {ui->GroupBox2, 0, Tint::Black, false},
         // Average depth panel.
-        {ui->Edit7, 0, Tint::Red, true},       {ui->Label11, 0, Tint::Red, false},
-        {ui->Label7, 0, Tint::Black, false},   {ui->Label8, 0, Tint::Black, false},
-        {ui->Label9, 0, Tint::Black, false},   {ui->Label10, 0, Tint::Black, false},
+        {ui->Edit7, 0, Tint::Red, true},
+        {ui->Label11, 0, Tint::Red, false},
+        {ui->Label7, 0, Tint::Black, false},
+        {ui->Label8, 0, Tint::Black, false},
+        {ui->Label9, 0, Tint::Black, false},
+        {ui->Label10, 0, Tint::Black, false},
         // Bottom width panel.
-        {ui->Label16, 0, Tint::Red, false},    {ui->Edit8, 0, Tint::Red, false},
+        {ui->Label16, 0, Tint::Red, false},
+        {ui->Edit8, 0, Tint::Red, false},
         {ui->Label15, 0, Tint::Red, false},
         // Slope panel.
         {ui->Label24, 0, Tint::Black, false},
         // Wells panel.
-        {ui->Label58, 0, Tint::Red, false},    {ui->Label59, 0, Tint::Blue, false},
+        {ui->Label58, 0, Tint::Red, false},
+        {ui->Label59, 0, Tint::Blue, false},
     };
     for (const ControlLook& look : looks) ApplyLook(look);
 }

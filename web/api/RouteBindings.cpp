@@ -97,7 +97,8 @@ val NumberColumns() {
 val BillCaptions() { return ArrayOf(zemras::route::BillColumnCaptions()); }
 val FigureBillColumns() {
     val columns = val::array();
-    for (int k = 0; k < zemras::route::kBillColumnCount; ++k) columns.call<void>("push", zemras::route::IsFigureBillColumn(k));
+    for (int k = 0; k < zemras::route::kBillColumnCount; ++k)
+        columns.call<void>("push", zemras::route::IsFigureBillColumn(k));
     return columns;
 }
 val RouteWords() {
@@ -123,17 +124,24 @@ EMSCRIPTEN_BINDINGS(zemras_route) {
         .function("cellMessage", &RouteSheet::CellMessage)
         .function("defaultText", &RouteSheet::Default)
         .function("defaultMessage", &RouteSheet::DefaultMessage)
-        .function("setDefault", +[](RouteSheet& s, int c, const std::string& t) { return ChangeOf(s.SetDefault(c, t)); })
-        .function("setCell", +[](RouteSheet& s, int r, int c, const std::string& t) { return ChangeOf(s.SetCell(r, c, t)); })
-        .function("paste", +[](RouteSheet& s, const std::string& t, int r, int c) { return ChangeOf(s.Paste(t, r, c)); })
-        .function("clearCells",
-                  +[](RouteSheet& s, int t, int l, int b, int r) { return ChangeOf(s.ClearCells(t, l, b, r)); })
-        .function("insertRows", +[](RouteSheet& s, int r, int n) { return ChangeOf(s.InsertRows(r, n)); })
-        .function("removeRows", +[](RouteSheet& s, int r, int n) { return ChangeOf(s.RemoveRows(r, n)); })
+        .function(
+            "setDefault", +[](RouteSheet& s, int c, const std::string& t) { return ChangeOf(s.SetDefault(c, t)); })
+        .function(
+            "setCell", +[](RouteSheet& s, int r, int c, const std::string& t) { return ChangeOf(s.SetCell(r, c, t)); })
+        .function(
+            "paste", +[](RouteSheet& s, const std::string& t, int r, int c) { return ChangeOf(s.Paste(t, r, c)); })
+        .function(
+            "clearCells", +[](RouteSheet& s, int t, int l, int b, int r) { return ChangeOf(s.ClearCells(t, l, b, r)); })
+        .function(
+            "insertRows", +[](RouteSheet& s, int r, int n) { return ChangeOf(s.InsertRows(r, n)); })
+        .function(
+            "removeRows", +[](RouteSheet& s, int r, int n) { return ChangeOf(s.RemoveRows(r, n)); })
         .function("canUndo", &RouteSheet::CanUndo)
         .function("canRedo", &RouteSheet::CanRedo)
-        .function("undo", +[](RouteSheet& s) { return ChangeOf(s.Undo()); })
-        .function("redo", +[](RouteSheet& s) { return ChangeOf(s.Redo()); })
+        .function(
+            "undo", +[](RouteSheet& s) { return ChangeOf(s.Undo()); })
+        .function(
+            "redo", +[](RouteSheet& s) { return ChangeOf(s.Redo()); })
         .function("sectionCount", &RouteSheet::SectionCount)
         .function("section", &Section)
         .function("missingSections", &RouteSheet::MissingSections)

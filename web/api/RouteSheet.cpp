@@ -134,8 +134,7 @@ std::array<std::string, route::kBillColumnCount> RouteSheet::TotalsTexts() const
         if (k == route::kBillNumber) continue;
         if (k == kShortfallColumn)
             text = "не рассчитано участков: " + std::to_string(missing_) + " из " + std::to_string(SectionCount());
-        else if (!text.empty())
-            text = "—";
+        else if (!text.empty()) text = "—";
     }
     return texts;
 }
@@ -153,10 +152,10 @@ SheetChange RouteSheet::ApplyStep(const Step& step, Step& inverse) {
         for (int i = reach.firstSection; i < reach.firstSection + reach.oldSections; ++i) Count(i, false);
         inverse = route::Apply(doc_, *edit).inverse;
         const auto at = failed_.begin() + reach.firstSection;
-        if (reach.newSections < reach.oldSections)
-            failed_.erase(at + reach.newSections, at + reach.oldSections);
+        if (reach.newSections < reach.oldSections) failed_.erase(at + reach.newSections, at + reach.oldSections);
         else
-            failed_.insert(at + reach.oldSections, static_cast<std::size_t>(reach.newSections - reach.oldSections), false);
+            failed_.insert(at + reach.oldSections, static_cast<std::size_t>(reach.newSections - reach.oldSections),
+                           false);
         for (int i = reach.firstSection; i < reach.firstSection + reach.newSections; ++i) Count(i, true);
         change.reach = reach;
         change.focusRow = reach.bottom >= reach.top ? reach.top : reach.at;

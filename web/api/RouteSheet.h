@@ -26,9 +26,9 @@ struct ShownSection {
 // The rows and sections an edit changed, for the page to redraw.
 struct SheetChange {
     bool changed = false;  // nothing changed: no undo step was made
-    bool whole = false;  // the defaults or the whole route changed
+    bool whole = false;    // the defaults or the whole route changed
     route::EditReach reach;
-    int focusRow = 0;     // where the edit was made: undo goes back there
+    int focusRow = 0;  // where the edit was made: undo goes back there
     int focusColumn = 0;
 };
 

@@ -47,7 +47,7 @@ TextsOutcome CalculateTrenchTexts(PipeFamily pipe, const std::array<std::string,
     input.ExtraAllowancePct = 0;
     try {
         const TrenchResult r = pipe == PipeFamily::Steel ? CalcTrenchSteel(input) : CalcTrenchPlastic(input);
-        const double shown[] = {r.MachineExcavation, r.ManualFinishing, r.Backfill, r.ManualBackfill,
+        const double shown[] = {r.MachineExcavation, r.ManualFinishing, r.Backfill,  r.ManualBackfill,
                                 r.ExcessSoil,        r.SandVolume,      r.PipeVolume};
         for (std::size_t i = 0; i < outcome.volumes.size(); ++i) outcome.volumes[i] = FloatToStr(shown[i], kComma);
     } catch (const Exception& e) {

@@ -26,8 +26,8 @@ TextsOutcome CalculateTrenchTexts(PipeFamily pipe, const std::array<std::string,
                                   bool wells);
 
 struct AverageDepthOutcome {
-    std::string depth;    // empty on failure
-    int badField = -1;    // 0 or 1: the depth at the start or the end
+    std::string depth;  // empty on failure
+    int badField = -1;  // 0 or 1: the depth at the start or the end
     std::string message;
 };
 

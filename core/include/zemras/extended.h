@@ -90,8 +90,8 @@ struct ExtendedBits {
 // says that something non-zero lies below low. Returns it rounded to
 // nearest, ties to even: an infinity beyond the range, a subnormal or zero
 // below it.
-constexpr ExtendedBits RoundToExtended(bool negative, std::int64_t exponent, std::uint64_t high,
-                                       std::uint64_t low, bool sticky) {
+constexpr ExtendedBits RoundToExtended(bool negative, std::int64_t exponent, std::uint64_t high, std::uint64_t low,
+                                       bool sticky) {
     const std::uint16_t sign = negative ? kExtendedSignBit : 0;
     if (exponent >= kExtendedMaxExponent) return {kIntegerBit, static_cast<std::uint16_t>(sign | 0x7FFF)};
     if (exponent <= 0) {
@@ -184,8 +184,7 @@ public:
     constexpr SoftExtended() = default;
     constexpr SoftExtended(double value) : SoftExtended(FromDouble(value)) {}
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    constexpr SoftExtended(T value) : SoftExtended(FromInteger(value)) {}
+    requires(!std::same_as<T, bool>) constexpr SoftExtended(T value) : SoftExtended(FromInteger(value)) {}
     // Exact from the x87 or the double format, nearest from a quadruple.
     // Explicit: a long double literal in a formula would be read in the
     // platform's own format; the formulas use named extended constants.
@@ -220,8 +219,12 @@ public:
     friend constexpr bool operator<=(SoftExtended a, SoftExtended b) { return Compare(b, a) == 1 || a == b; }
     friend constexpr bool operator>=(SoftExtended a, SoftExtended b) { return Compare(a, b) == 1 || a == b; }
 
-    friend constexpr bool isnan(SoftExtended a) { return a.Exponent() == 0x7FFF && a.significand_ != detail::kIntegerBit; }
-    friend constexpr bool isinf(SoftExtended a) { return a.Exponent() == 0x7FFF && a.significand_ == detail::kIntegerBit; }
+    friend constexpr bool isnan(SoftExtended a) {
+        return a.Exponent() == 0x7FFF && a.significand_ != detail::kIntegerBit;
+    }
+    friend constexpr bool isinf(SoftExtended a) {
+        return a.Exponent() == 0x7FFF && a.significand_ == detail::kIntegerBit;
+    }
     friend constexpr bool isfinite(SoftExtended a) { return a.Exponent() != 0x7FFF; }
     friend constexpr bool signbit(SoftExtended a) { return (a.signExponent_ & detail::kExtendedSignBit) != 0; }
     friend constexpr SoftExtended fabs(SoftExtended a) {
@@ -249,7 +252,9 @@ private:
         }
         return {signbit(*this), exponent, significand};
     }
-    static constexpr SoftExtended Make(detail::ExtendedBits bits) { return FromBits(bits.significand, bits.signExponent); }
+    static constexpr SoftExtended Make(detail::ExtendedBits bits) {
+        return FromBits(bits.significand, bits.signExponent);
+    }
     static constexpr SoftExtended Zero(bool negative) { return FromBits(0, negative ? detail::kExtendedSignBit : 0); }
     static constexpr SoftExtended Infinity(bool negative) {
         return FromBits(detail::kIntegerBit, negative ? 0xFFFF : 0x7FFF);
@@ -300,7 +305,8 @@ constexpr SoftExtended SoftExtended::FromDouble(double value) {
         const int shift = std::countl_zero(fraction);
         return FromBits(fraction << shift, static_cast<std::uint16_t>(sign | (16383 - 1074 + 63 - shift)));
     }
-    return FromBits(detail::kIntegerBit | (fraction << 11), static_cast<std::uint16_t>(sign | (exponent - 1023 + 16383)));
+    return FromBits(detail::kIntegerBit | (fraction << 11),
+                    static_cast<std::uint16_t>(sign | (exponent - 1023 + 16383)));
 }
 
 constexpr SoftExtended::operator double() const {
@@ -327,7 +333,8 @@ constexpr SoftExtended::operator double() const {
         rounded >>= 1;
         if (++exponent == 0x7FF) return detail::BitCast<double>(sign | 0x7FF0000000000000ULL);
     }
-    return detail::BitCast<double>(sign | (static_cast<std::uint64_t>(exponent) << 52) | (rounded & ((1ULL << 52) - 1)));
+    return detail::BitCast<double>(sign | (static_cast<std::uint64_t>(exponent) << 52) |
+                                   (rounded & ((1ULL << 52) - 1)));
 }
 
 constexpr int SoftExtended::Compare(SoftExtended a, SoftExtended b) {
@@ -430,10 +437,12 @@ constexpr SoftExtended SoftExtended::Divide(SoftExtended a, SoftExtended b) {
     const bool larger = x.significand >= y.significand;
     const detail::U128 dividend = static_cast<detail::U128>(x.significand) << (larger ? 63 : 64);
     const std::uint64_t quotient = static_cast<std::uint64_t>(dividend / y.significand);
-    const std::uint64_t remainder = static_cast<std::uint64_t>(dividend - static_cast<detail::U128>(quotient) * y.significand);
+    const std::uint64_t remainder =
+        static_cast<std::uint64_t>(dividend - static_cast<detail::U128>(quotient) * y.significand);
     const std::uint64_t complement = y.significand - remainder;  // remainder vs half: 2r vs d
     std::uint64_t low = 0;
-    if (remainder != 0) low = remainder > complement ? detail::kIntegerBit | 1 : remainder == complement ? detail::kIntegerBit : 1;
+    if (remainder != 0)
+        low = remainder > complement ? detail::kIntegerBit | 1 : remainder == complement ? detail::kIntegerBit : 1;
     const std::int64_t exponent = x.exponent - y.exponent + (larger ? 16383 : 16382);
     return Make(detail::RoundToExtended(negative, exponent, quotient, low, false));
 }
@@ -446,8 +455,7 @@ public:
     constexpr X87Extended() = default;
     constexpr X87Extended(double value) : value_(value) {}
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    constexpr X87Extended(T value) : value_(static_cast<long double>(value)) {}
+    requires(!std::same_as<T, bool>) constexpr X87Extended(T value) : value_(static_cast<long double>(value)) {}
     explicit constexpr X87Extended(long double value) : value_(value) {}
 
     static constexpr X87Extended FromBits(std::uint64_t significand, std::uint16_t signExponent) {

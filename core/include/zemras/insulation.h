@@ -13,8 +13,8 @@ struct PipeInsulationResult {
 };
 
 // Raises EOverflow when a step leaves the double range.
-PipeInsulationResult CalcPipeInsulation(double OuterDiameterMm, double InsulationThicknessMm,
-                                        double PipeLengthM, double CompactionCoefficient);
+PipeInsulationResult CalcPipeInsulation(double OuterDiameterMm, double InsulationThicknessMm, double PipeLengthM,
+                                        double CompactionCoefficient);
 
 struct InsulationMaterialRow {
     const char* Item;         // list item

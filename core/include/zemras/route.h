@@ -101,8 +101,8 @@ struct RouteSection {
 // ERouteError unless end lies after start, and EOverflow or EInvalidOp
 // when the calculation leaves the double range; the caller names the
 // section.
-RouteSection CalcRouteSection(const RoutePicket& start, const RoutePicket& end,
-                              const SectionParameters& parameters, char separator);
+RouteSection CalcRouteSection(const RoutePicket& start, const RoutePicket& end, const SectionParameters& parameters,
+                              char separator);
 
 // The trench tab's result captions without the leading "- ", in
 // TrenchResult order: the bill's volume column headings.

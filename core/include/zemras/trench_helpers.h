@@ -37,7 +37,7 @@ const SoilAllowanceRow* LookupSoilAllowance(int position);
 enum class DepthBand { UpTo1_5 = 0, From1_5To3 = 1, From3To5 = 2 };
 
 struct SlopeRow {
-    const char* SoilType;  // list item, the same in all three band lists
+    const char* SoilType;                    // list item, the same in all three band lists
     std::array<const char*, 3> SlopeByBand;  // indexed by DepthBand
 };
 extern const std::array<SlopeRow, 8> SlopeTable;

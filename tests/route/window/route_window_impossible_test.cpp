@@ -34,7 +34,8 @@ TEST_F(RouteWindowTest, ANegativeVolumeMarksItsSectionAndTheOthersAreComputed) {
     // The sections before and after it are computed as before.
     for (int section : {0, 2}) {
         EXPECT_EQ(TipOf(Bill(), section, 0), QString()) << section;
-        for (int c = 0; c < 20; ++c) EXPECT_EQ(Shown(Bill(), section, c), good[section * 20 + c]) << section << ' ' << c;
+        for (int c = 0; c < 20; ++c)
+            EXPECT_EQ(Shown(Bill(), section, c), good[section * 20 + c]) << section << ' ' << c;
     }
     EXPECT_EQ(Shown(Bill(), 0, kBackfill), "253,58875");
     // No sum while a section is missing.

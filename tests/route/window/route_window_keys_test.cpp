@@ -148,8 +148,9 @@ TEST_F(RouteWindowKeys, SelectAllCopyCutPasteAndUndoKeepWorking) {
     Pickets()->setCurrentIndex(Pickets()->model()->index(0, 0));
     Key(Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(Pickets()->selectionModel()->selectedIndexes().size(), Pickets()->model()->rowCount() * 8);
-    Pickets()->selectionModel()->select(QItemSelection(Pickets()->model()->index(0, 1), Pickets()->model()->index(1, 1)),
-                                        QItemSelectionModel::ClearAndSelect);
+    Pickets()->selectionModel()->select(
+        QItemSelection(Pickets()->model()->index(0, 1), Pickets()->model()->index(1, 1)),
+        QItemSelectionModel::ClearAndSelect);
     Key(Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "1,5\n1,8\n");
     const int steps = window_->UndoStack()->count();

@@ -12,7 +12,8 @@ namespace zemras::test {
 namespace {
 
 // What a label or the terminal would act on instead of showing.
-const QRegularExpression kInvisible(QStringLiteral("[\\x{0}-\\x{1F}\\x{7F}-\\x{9F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]"));
+const QRegularExpression kInvisible(
+    QStringLiteral("[\\x{0}-\\x{1F}\\x{7F}-\\x{9F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]"));
 
 TEST_F(RouteWindowTest, APastedCellIsQuotedShortAndVisibleInTooltipsAndTheStatusBar) {
     TypeDefaults("0,8", "0,5", "100", "0,1");
@@ -35,9 +36,10 @@ TEST_F(RouteWindowTest, APastedCellIsQuotedShortAndVisibleInTooltipsAndTheStatus
 TEST_F(RouteWindowTest, AnOpenedFilesKeyIsQuotedShortAndVisibleInTheBox) {
     QFile file(Path(QStringLiteral("key.zroute")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("{\"format\": \"zemras-route\", \"version\": 1, \"columns\": [\"ПК\", \"Глубина\"], \"rows\": [], "
-               "\"\\u001b]0;title\\u0007" +
-               QByteArray(100, 'k') + "\": 1}");
+    file.write(
+        "{\"format\": \"zemras-route\", \"version\": 1, \"columns\": [\"ПК\", \"Глубина\"], \"rows\": [], "
+        "\"\\u001b]0;title\\u0007" +
+        QByteArray(100, 'k') + "\": 1}");
     file.close();
     auto seen = AnswerNextModal([](QWidget* box) { PressEnter(box); });
     EXPECT_FALSE(window_->OpenFile(file.fileName()));

@@ -45,7 +45,8 @@ TEST(RouteWindowQtTexts, StartAndBoxesPrintNoQtWarning) {
     qInstallMessageHandler(previous);
     gQtMessages = nullptr;
     // The offscreen platform's own notices are not the window's.
-    messages.removeIf([](const QString& m) { return m.contains("propagateSizeHints") || m.contains("XDG_RUNTIME_DIR"); });
+    messages.removeIf(
+        [](const QString& m) { return m.contains("propagateSizeHints") || m.contains("XDG_RUNTIME_DIR"); });
     EXPECT_EQ(messages, QStringList());
 }
 

@@ -43,9 +43,11 @@ route::RouteDocument RouteOf(int pickets) {
         row.cells[1] = k % 2 ? "1,5" : "2,25";
         document.rows.push_back(row);
     }
-    const std::pair<route::RouteColumn, const char*> defaults[] = {
-        {route::RouteColumn::BottomWidth, "1"}, {route::RouteColumn::Slope, "0,5"}, {route::RouteColumn::Diameter, "200"},
-        {route::RouteColumn::Sand, "0,1"},      {route::RouteColumn::Pipe, "пластик"}};
+    const std::pair<route::RouteColumn, const char*> defaults[] = {{route::RouteColumn::BottomWidth, "1"},
+                                                                   {route::RouteColumn::Slope, "0,5"},
+                                                                   {route::RouteColumn::Diameter, "200"},
+                                                                   {route::RouteColumn::Sand, "0,1"},
+                                                                   {route::RouteColumn::Pipe, "пластик"}};
     for (const auto& [column, text] : defaults) document.defaults[route::Index(column)] = text;
     return document;
 }
@@ -195,8 +197,7 @@ TEST_F(RouteWindowSafetyTest, NoExportReplacesTheOpenRouteOrTheImportedCsv) {
         QString out;
         bool bill;  // the bill, or the route as CSV
     } cases[] = {
-        {zroute, zroute, true}, {zroute, link, true}, {zroute, zroute, false},
-        {csv, csv, true},       {csv, csv, false},
+        {zroute, zroute, true}, {zroute, link, true}, {zroute, zroute, false}, {csv, csv, true}, {csv, csv, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.open + QStringLiteral(" → ") + c.out).toStdString());
@@ -224,7 +225,8 @@ QStringList CellsOf(const route::RouteDocument& document) {
     QStringList cells;
     for (const route::RouteRow& row : document.rows)
         for (const std::string& cell : row.cells) cells << QString::fromStdString(cell);
-    for (const std::string& text : document.defaults) cells << QStringLiteral("default ") + QString::fromStdString(text);
+    for (const std::string& text : document.defaults)
+        cells << QStringLiteral("default ") + QString::fromStdString(text);
     return cells;
 }
 

@@ -39,7 +39,7 @@ const QString kProgram = QStringLiteral("ЗЕМРАС — ведомость п�
 // A route as a surveyor hands it over: pickets, depths and, on one row,
 // the steel pipe and wells instead of the defaults.
 const QList<QStringList> kRoute = {
-    {"ПК0+00", "1,5"}, {"ПК0+50", "1,8"}, {"ПК1+00", "2,1", "", "", "", "", "сталь", "да"},
+    {"ПК0+00", "1,5"},   {"ПК0+50", "1,8"}, {"ПК1+00", "2,1", "", "", "", "", "сталь", "да"},
     {"ПК1+35,5", "2,4"}, {"ПК2+00", "2"},
 };
 
@@ -184,10 +184,8 @@ TEST_F(RouteWindowTyped, BadTextsOfEveryKindGiveTheExportsMessage) {
         const QString before = Pickets()->model()->index(c.row, c.column).data().toString();
         Pickets()->model()->setData(Pickets()->model()->index(c.row, c.column), QString::fromUtf8(c.text));
         const QString tip = TipOf(Pickets(), c.row, c.column);
-        if (c.message)
-            EXPECT_EQ(tip, QString::fromUtf8(c.message));
-        else
-            EXPECT_FALSE(tip.isEmpty());
+        if (c.message) EXPECT_EQ(tip, QString::fromUtf8(c.message));
+        else EXPECT_FALSE(tip.isEmpty());
         EXPECT_EQ(TipOf(Bill(), c.row, 0), tip);
         Pickets()->model()->setData(Pickets()->model()->index(c.row, c.column), before);
         EXPECT_EQ(TipOf(Pickets(), c.row, c.column), QString());
@@ -250,8 +248,9 @@ TEST_F(RouteWindowTyped, CopyPutsTheSelectedBlockAsTabSeparatedText) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), expected);
     // Copied from the pickets, pasted back further down: the same texts.
     Pickets()->setFocus();
-    Pickets()->selectionModel()->select(QItemSelection(Pickets()->model()->index(0, 0), Pickets()->model()->index(1, 1)),
-                                        QItemSelectionModel::ClearAndSelect);
+    Pickets()->selectionModel()->select(
+        QItemSelection(Pickets()->model()->index(0, 0), Pickets()->model()->index(1, 1)),
+        QItemSelectionModel::ClearAndSelect);
     Key(Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "ПК0+00\t1,5\nПК0+50\t1,8\n");
 }
@@ -260,7 +259,9 @@ TEST_F(RouteWindowTyped, CopyPutsTheSelectedBlockAsTabSeparatedText) {
 QString Difference(const QStringList& got, const QStringList& expected) {
     for (int k = 0; k < std::min(got.size(), expected.size()); ++k)
         if (got[k] != expected[k]) return QStringLiteral("at %1: %2 instead of %3").arg(k).arg(got[k], expected[k]);
-    return got.size() == expected.size() ? QString() : QStringLiteral("%1 texts instead of %2").arg(got.size()).arg(expected.size());
+    return got.size() == expected.size()
+               ? QString()
+               : QStringLiteral("%1 texts instead of %2").arg(got.size()).arg(expected.size());
 }
 
 // Each kind of edit, undone with Ctrl+Z and redone with Ctrl+Shift+Z, gives
@@ -272,18 +273,21 @@ TEST_F(RouteWindowTyped, EveryKindOfEditIsUndoneAndRedone) {
     };
     const std::vector<Edit> edits = {
         {"typed cell", [&] { TypeCell(1, 1, "3,3"); }},
-        {"pasted block", [&] {
+        {"pasted block",
+         [&] {
              QGuiApplication::clipboard()->setText("ПК3+00\t1\nПК4+00\t1,1\n");
              Pickets()->setFocus();
              Pickets()->setCurrentIndex(Pickets()->model()->index(4, 0));
              Key(Qt::Key_V, Qt::ControlModifier);
          }},
-        {"inserted row", [&] {
+        {"inserted row",
+         [&] {
              Pickets()->setFocus();
              Pickets()->setCurrentIndex(Pickets()->model()->index(2, 0));
              Key(Qt::Key_Insert, Qt::ControlModifier);
          }},
-        {"deleted rows", [&] {
+        {"deleted rows",
+         [&] {
              Pickets()->setFocus();
              Pickets()->setCurrentIndex(Pickets()->model()->index(1, 0));
              Pickets()->selectionModel()->select(
@@ -291,13 +295,15 @@ TEST_F(RouteWindowTyped, EveryKindOfEditIsUndoneAndRedone) {
                  QItemSelectionModel::ClearAndSelect);
              Key(Qt::Key_Delete, Qt::ControlModifier);
          }},
-        {"cleared cells", [&] {
+        {"cleared cells",
+         [&] {
              Pickets()->setFocus();
              Pickets()->setCurrentIndex(Pickets()->model()->index(2, 6));
              Key(Qt::Key_Delete);
          }},
         {"default typed", [&] { TypeInto(Control("SandEdit"), "0,15"); }},
-        {"slope picked", [&] {
+        {"slope picked",
+         [&] {
              auto* slope = Control<QComboBox>("SlopeList");
              slope->setFocus();
              QTest::keyClick(slope, Qt::Key_Down);
@@ -327,7 +333,9 @@ TEST_F(RouteWindowTest, SavedAndReopenedEveryTypedTextComesBack) {
     TypeDefaults("0,8", "1:0,5", " 100", "");
     QTest::mouseClick(Control("PipeSteel"), Qt::LeftButton);
     QTest::mouseClick(Control("WellsCheck"), Qt::LeftButton);
-    TypeRows({{"ПК0+00", "1,50"}, {"50.0", "1.8", "", "", "", "", "Сталь "}, {"ПК 1 + 00", "2,1.1", "1", "0,5", "200", "0,2", "пластик", "нет"}});
+    TypeRows({{"ПК0+00", "1,50"},
+              {"50.0", "1.8", "", "", "", "", "Сталь "},
+              {"ПК 1 + 00", "2,1.1", "1", "0,5", "200", "0,2", "пластик", "нет"}});
     const QStringList typed = Snapshot();
     ASSERT_TRUE(window_->SaveTo(Path("маршрут.zroute")));
     EXPECT_EQ(window_->windowTitle(), QStringLiteral("маршрут.zroute[*] — ") + kProgram);
@@ -452,10 +460,10 @@ TEST_F(RouteWindowTest, ABrokenFileIsNamedAndTheWindowStaysAsItWas) {
         QByteArray bytes;
         const char* place;
     } files[] = {
-        {"broken.zroute", "{\n  \"format\": \"zemras-route\",\n  \"version\": 1,\n  \"rows\": [\n    [\"0\", \"1\"\n  ]\n}\n",
-         "строка"},
-        {"newer.zroute", "{\"format\": \"zemras-route\", \"version\": 99, \"columns\": [\"ПК\", \"Глубина\"], \"rows\": []}",
-         "99"},
+        {"broken.zroute",
+         "{\n  \"format\": \"zemras-route\",\n  \"version\": 1,\n  \"rows\": [\n    [\"0\", \"1\"\n  ]\n}\n", "строка"},
+        {"newer.zroute",
+         "{\"format\": \"zemras-route\", \"version\": 99, \"columns\": [\"ПК\", \"Глубина\"], \"rows\": []}", "99"},
         {"unknown.csv", "ПК;Глубина;Глубна\n0;1;2\n", "Глубна"},
     };
     for (const Broken& file : files) {
@@ -491,12 +499,13 @@ QString PdfText(const QString& path) {
 // The cells of a workbook's sheet, as a real reader finds them.
 QString SheetCells(const QString& path) {
     QProcess python;
-    python.start(QStringLiteral(ZEMRAS_SYSTEM_PYTHON),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import openpyxl, sys\n"
-                                 "for row in openpyxl.load_workbook(sys.argv[1])['Ведомость'].iter_rows(values_only=True):\n"
-                                 "    print(repr(row))\n"),
-                  path});
+    python.start(
+        QStringLiteral(ZEMRAS_SYSTEM_PYTHON),
+        {QStringLiteral("-c"),
+         QStringLiteral("import openpyxl, sys\n"
+                        "for row in openpyxl.load_workbook(sys.argv[1])['Ведомость'].iter_rows(values_only=True):\n"
+                        "    print(repr(row))\n"),
+         path});
     EXPECT_TRUE(python.waitForFinished(30000));
     return QString::fromUtf8(python.readAllStandardOutput() + python.readAllStandardError());
 }
@@ -512,25 +521,22 @@ TEST_F(RouteWindowTyped, ExportsAndPrintAreTheCommandLinesBill) {
         const QString command = Path(QStringLiteral("command.%1").arg(type));
         ASSERT_TRUE(window_->ExportTo(shown, QString::fromLatin1(type)));
         route::ExportBill(document, *route::BillFormatNamed(QString::fromLatin1(type)), command);
-        if (QByteArray(type) == "pdf")
-            EXPECT_EQ(PdfText(shown), PdfText(command));
-        else if (QByteArray(type) == "csv")
-            EXPECT_EQ(Bytes(shown), Bytes(command));
-        else
-            EXPECT_EQ(SheetCells(shown), SheetCells(command));
+        if (QByteArray(type) == "pdf") EXPECT_EQ(PdfText(shown), PdfText(command));
+        else if (QByteArray(type) == "csv") EXPECT_EQ(Bytes(shown), Bytes(command));
+        else EXPECT_EQ(SheetCells(shown), SheetCells(command));
     }
     const QString pdf = PdfText(Path("window.pdf"));
     EXPECT_TRUE(pdf.contains("Ведомость объемов земляных работ"));
     EXPECT_TRUE(pdf.contains("ПК1+35,5"));
     EXPECT_TRUE(pdf.contains("Лист 2 из 2"));
-    EXPECT_TRUE(SheetCells(Path("window.xlsx")).contains("'ПК1+35,5'")) << SheetCells(Path("window.xlsx")).toStdString();
+    EXPECT_TRUE(SheetCells(Path("window.xlsx")).contains("'ПК1+35,5'"))
+        << SheetCells(Path("window.xlsx")).toStdString();
 
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(Path("printed.pdf"));
     ASSERT_TRUE(window_->PrintTo(printer));
     EXPECT_EQ(PdfText(Path("printed.pdf")), pdf);
-
 }
 
 TEST_F(RouteWindowTyped, AnExportWithAFailingSectionNamesItAndWritesNothing) {
@@ -584,10 +590,10 @@ TEST_F(RouteWindowTest, EveryPicketColumnDropsLettersExactlyWhereNumbersGo) {
         route::RouteColumn column;
         const char* shown;
     } columns[] = {
-        {route::RouteColumn::Chainage, "1z,Ж5"}, {route::RouteColumn::Depth, "1,5"},
+        {route::RouteColumn::Chainage, "1z,Ж5"},  {route::RouteColumn::Depth, "1,5"},
         {route::RouteColumn::BottomWidth, "1,5"}, {route::RouteColumn::Slope, "1,5"},
-        {route::RouteColumn::Diameter, "1,5"},   {route::RouteColumn::Sand, "1,5"},
-        {route::RouteColumn::Pipe, "1z,Ж5"},     {route::RouteColumn::Wells, "1z,Ж5"},
+        {route::RouteColumn::Diameter, "1,5"},    {route::RouteColumn::Sand, "1,5"},
+        {route::RouteColumn::Pipe, "1z,Ж5"},      {route::RouteColumn::Wells, "1z,Ж5"},
     };
     ASSERT_EQ(std::size(columns), static_cast<std::size_t>(Pickets()->model()->columnCount()));
     TypeRows({{}});
@@ -630,8 +636,11 @@ TEST_F(RouteWindowTest, ACellCommittedUnchangedMakesNoUndoStep) {
 // same route shows, and undone, the route's own again.
 TEST_F(RouteWindowTest, TotalsKeptAcrossAnInsertedRowAreAFreshBills) {
     TypeDefaults("0,8", "0,5", "100", "0,1");
-    TypeRows({{"ПК1+00", "1,5"}, {"ПК1+50", "1,8"}, {"ПК2+00", "2,1", "", "", "", "", "сталь", "да"},
-              {"ПК2+35,5", "2,4"}, {"ПК3+00", "2"}});
+    TypeRows({{"ПК1+00", "1,5"},
+              {"ПК1+50", "1,8"},
+              {"ПК2+00", "2,1", "", "", "", "", "сталь", "да"},
+              {"ПК2+35,5", "2,4"},
+              {"ПК3+00", "2"}});
     const auto freshTotals = [&] {
         route::WriteRouteFile(window_->Sheet()->Document(), Path("fresh.zroute"));
         RouteWindow fresh;
@@ -726,8 +735,10 @@ TEST_F(RouteWindowTyped, ThePrintPreviewShowsThePagesOfThePdf) {
 // A route of a picket every 25 m, its defaults given.
 void WriteLongRoute(const QString& path, int sections) {
     route::RouteDocument document;
-    for (auto [column, text] : {std::pair{route::RouteColumn::BottomWidth, "0,8"}, {route::RouteColumn::Slope, "0,5"},
-                                {route::RouteColumn::Diameter, "100"}, {route::RouteColumn::Sand, "0,1"},
+    for (auto [column, text] : {std::pair{route::RouteColumn::BottomWidth, "0,8"},
+                                {route::RouteColumn::Slope, "0,5"},
+                                {route::RouteColumn::Diameter, "100"},
+                                {route::RouteColumn::Sand, "0,1"},
                                 {route::RouteColumn::Pipe, "пластик"}})
         document.defaults[static_cast<std::size_t>(route::Index(column))] = text;
     for (int i = 0; i <= sections; ++i) {
@@ -801,7 +812,8 @@ TEST_F(RouteWindowTest, ALongRouteLoadsWhileTheWindowAnswersAndCancelLeavesItUnb
     window_->BeginOpening(Path("long.zroute"));
     ProcessEventsUntil([&] { return window_->Sheet()->Counting(); });
     bool handled = false;
-    QMetaObject::invokeMethod(window_.get(), [&] { handled = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        window_.get(), [&] { handled = true; }, Qt::QueuedConnection);
     ProcessEventsUntil([&] { return handled; });
     EXPECT_TRUE(window_->Sheet()->Loading());
     EXPECT_EQ(Pickets()->model()->rowCount(), 1001);
@@ -925,8 +937,8 @@ TEST_F(RouteWindowTest, ALargePastedBlockIsOneChangeAndOneUndoStep) {
 }
 
 TEST_F(RouteWindowTest, ControlsAreNamedAndTabOrderFollowsReadingOrder) {
-    const char* order[] = {"PipePlastic", "WellsCheck", "BottomWidthEdit", "SlopeList", "DiameterEdit",
-                           "SandEdit", "PicketsTable", "BillTable", "TotalsTable"};
+    const char* order[] = {"PipePlastic", "WellsCheck",   "BottomWidthEdit", "SlopeList",  "DiameterEdit",
+                           "SandEdit",    "PicketsTable", "BillTable",       "TotalsTable"};
     Control("PipePlastic")->setFocus();
     for (const char* name : order) {
         SCOPED_TRACE(name);

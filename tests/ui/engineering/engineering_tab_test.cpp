@@ -199,7 +199,7 @@ TEST_F(EngineeringTabTest, TabStopsAtTheSelectedRadioButtonOnly) {
 
 TEST_F(EngineeringTabTest, TabVisitsTheInsulationPanelInTheFormsOrder) {
     OpenInsulation();
-    const char* order[] = {"Edit45", "Edit46", "ComboBox11", "Edit47", "Edit48", "Edit49",
+    const char* order[] = {"Edit45", "Edit46", "ComboBox11", "Edit47",   "Edit48", "Edit49",
                            "Edit50", "Edit56", "Button15",   "Button16", "Edit51"};
     for (const char* name : order) {
         ASSERT_NE(QApplication::focusWidget(), nullptr);
@@ -212,8 +212,8 @@ TEST_F(EngineeringTabTest, TabVisitsTheBlockPanelInTheFormsOrder) {
     Click("RadioButton8");
     Click("RadioButton21");
     Click("RadioButton20");
-    const char* order[] = {"RadioButton20", "ComboBox13", "Edit60", "Edit61", "Edit62", "Edit63",
-                           "Edit64",        "Button17",   "Button18", "Memo1"};
+    const char* order[] = {"RadioButton20", "ComboBox13", "Edit60",   "Edit61",   "Edit62",
+                           "Edit63",        "Edit64",     "Button17", "Button18", "Memo1"};
     Control("RadioButton20")->setFocus(Qt::TabFocusReason);
     for (const char* name : order) {
         ASSERT_NE(QApplication::focusWidget(), nullptr);
@@ -248,9 +248,9 @@ TEST_F(EngineeringTabTest, TheRadioButtonsChooseWhatTheFrameShows) {
 }
 
 struct SelectCase {
-    const char* from;      // the selected button, focused
-    bool byKeyboard;       // Down from `from`, else a click on `to`
-    const char* to;        // the button that becomes selected
+    const char* from;  // the selected button, focused
+    bool byKeyboard;   // Down from `from`, else a click on `to`
+    const char* to;    // the button that becomes selected
     const char* focusedAfter;
 };
 
@@ -267,10 +267,8 @@ TEST_P(RadioSelection, TheHandlersFocusMoveWinsByMouseAndKeyboard) {
     if (QString(c.from) != "RadioButton7") Click(c.from);
     Control(c.from)->setFocus(Qt::TabFocusReason);
     ASSERT_EQ(Focused(), c.from);
-    if (c.byKeyboard)
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-    else
-        Click(c.to);
+    if (c.byKeyboard) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    else Click(c.to);
     QApplication::processEvents();  // as before the next key a person types
     EXPECT_TRUE(Control<QRadioButton>(c.to)->isChecked());
     EXPECT_EQ(Focused(), c.focusedAfter);
@@ -330,13 +328,13 @@ TEST_P(InsulationCalculation, TypedInputsGiveTheResults) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(Text(kResults[i]), QString::fromUtf8(GetParam().results[i])) << kResults[i];
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, InsulationCalculation,
-                         ::testing::Values(InsulationCase{{"100", "50", "10", "1,5"}, {"3,14", "3,14", "4,71", "6,28"}},
-                                           InsulationCase{{"219", "60", "25", "4"},
-                                                          {"17,1915", "9,41999999999999", "37,68", "26,6115"}},
-                                           InsulationCase{{"57", "40", "1", "1"}, {"0,17898", "0,2512", "0,2512", "0,43018"}},
-                                           InsulationCase{{"100", "50", "-10", "1,5"}, {"-3,14", "-3,14", "-4,71", "-6,28"}}),
-                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(
+    Examples, InsulationCalculation,
+    ::testing::Values(InsulationCase{{"100", "50", "10", "1,5"}, {"3,14", "3,14", "4,71", "6,28"}},
+                      InsulationCase{{"219", "60", "25", "4"}, {"17,1915", "9,41999999999999", "37,68", "26,6115"}},
+                      InsulationCase{{"57", "40", "1", "1"}, {"0,17898", "0,2512", "0,2512", "0,43018"}},
+                      InsulationCase{{"100", "50", "-10", "1,5"}, {"-3,14", "-3,14", "-4,71", "-6,28"}}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(EngineeringTabTest, ARejectedCoefficientAloneChangesNoResult) {
     OpenInsulation();
@@ -467,7 +465,9 @@ TEST_F(EngineeringTabTest, TypedValuesSurviveSwitchingItems) {
 // Restores the decimal separator the test changed.
 class SeparatorGuard {
 public:
-    explicit SeparatorGuard(char separator) : saved_(zemras::DecimalSeparator()) { zemras::SetDecimalSeparator(separator); }
+    explicit SeparatorGuard(char separator) : saved_(zemras::DecimalSeparator()) {
+        zemras::SetDecimalSeparator(separator);
+    }
     ~SeparatorGuard() { zemras::SetDecimalSeparator(saved_); }
 
 private:
@@ -503,8 +503,8 @@ struct TypingCase {
 
 // Letters are discarded in the nine filtered fields, inserted elsewhere.
 const TypingCase kTyping[] = {
-    {"Edit45", "1q0Ж0", "100"},  {"Edit47", "1,Z5ё", "1,5ё"},  {"Edit49", "x-2", "-2"},
-    {"Edit60", "3шт", "3"},      {"Edit61", "3шт", "3шт"},      {"ComboBox11", "Маты", "Маты"},
+    {"Edit45", "1q0Ж0", "100"}, {"Edit47", "1,Z5ё", "1,5ё"}, {"Edit49", "x-2", "-2"},
+    {"Edit60", "3шт", "3"},     {"Edit61", "3шт", "3шт"},    {"ComboBox11", "Маты", "Маты"},
 };
 
 TEST_F(EngineeringTabTest, KeyFilterDiscardsLettersOnlyInTheFilteredFields) {
@@ -526,9 +526,9 @@ TEST_F(EngineeringTabTest, KeyFilterDiscardsLettersOnlyInTheFilteredFields) {
 
 TEST_F(EngineeringTabTest, FieldsAreNamedForScreenReadersByTheirLabels) {
     const std::pair<const char*, std::vector<const char*>> named[] = {
-        {"Edit45", {"Label39"}}, {"Edit46", {"Label40"}}, {"Edit51", {"Label43"}},
+        {"Edit45", {"Label39"}},     {"Edit46", {"Label40"}}, {"Edit51", {"Label43"}},
         {"ComboBox11", {"Label41"}}, {"Edit47", {"Label42"}}, {"Edit48", {"Label44", "Label45"}},
-        {"Edit49", {"Label46"}}, {"Edit56", {"Label48"}}, {"Edit50", {"Label47"}},
+        {"Edit49", {"Label46"}},     {"Edit56", {"Label48"}}, {"Edit50", {"Label47"}},
         {"ComboBox13", {"Label53"}}, {"Edit60", {"Label54"}}, {"Memo1", {"Label55"}},
     };
     for (const auto& [field, labels] : named) {

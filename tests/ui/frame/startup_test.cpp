@@ -147,8 +147,8 @@ TEST(Splash, PictureIsLaidOutInItsBands) {
     const Band bands[] = {{108, 149, red}, {168, 195, blue}, {301, 313, black}, {316, 328, black}};
     int inkedRows = 0;
     for (int y = 0; y < picture.height(); ++y) {
-        const bool inBand = std::any_of(std::begin(bands), std::end(bands),
-                                        [y](const Band& b) { return y >= b.first && y <= b.last; });
+        const bool inBand =
+            std::any_of(std::begin(bands), std::end(bands), [y](const Band& b) { return y >= b.first && y <= b.last; });
         if (!inBand) {
             EXPECT_FALSE(rowHas(y, inked)) << "row " << y << " should be white";
         }
@@ -172,13 +172,12 @@ TEST(Splash, PictureIsLaidOutInItsBands) {
     }
     EXPECT_GT(inkedRows, 80);
     // The column the window cuts off is plain white.
-    for (int y = 0; y < picture.height(); ++y)
-        EXPECT_GT(picture.pixelColor(449, y).lightness(), 245) << "row " << y;
+    for (int y = 0; y < picture.height(); ++y) EXPECT_GT(picture.pixelColor(449, y).lightness(), 245) << "row " << y;
 }
 
 TEST(Splash, DataThatIsNoJpegGivesNoPictureAndTheProgramGoesOn) {
-    for (const QByteArray& data : {QByteArray(), QByteArray("not a picture at all"),
-                                   QByteArray("\xFF\xD8\xFF\xE0 broken", 12)})
+    for (const QByteArray& data :
+         {QByteArray(), QByteArray("not a picture at all"), QByteArray("\xFF\xD8\xFF\xE0 broken", 12)})
         EXPECT_TRUE(DecodeJpeg(data).isNull());
 }
 

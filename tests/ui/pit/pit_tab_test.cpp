@@ -130,11 +130,8 @@ struct TypingCase {
 
 // Letters are discarded in the six filtered fields, inserted elsewhere.
 const TypingCase kTyping[] = {
-    {"Edit36", "1a,Я5-", "1,5-"},
-    {"Edit40", "2zб.", "2."},
-    {"ComboBox9", "2x,Я4", "2,4"},
-    {"Edit41", "1a", "1a"},
-    {"ComboBox10", "Песок", "Песок"},
+    {"Edit36", "1a,Я5-", "1,5-"}, {"Edit40", "2zб.", "2."},         {"ComboBox9", "2x,Я4", "2,4"},
+    {"Edit41", "1a", "1a"},       {"ComboBox10", "Песок", "Песок"},
 };
 
 TEST_F(PitTabTest, KeyFilterDiscardsLettersOnlyInTheFilteredFields) {
@@ -147,8 +144,9 @@ TEST_F(PitTabTest, KeyFilterDiscardsLettersOnlyInTheFilteredFields) {
 }
 
 TEST_F(PitTabTest, TabVisitsTheControlsInTheFormsOrder) {
-    const char* order[] = {"Edit36", "Edit37", "Edit38", "ComboBox9", "ComboBox10", "Edit39", "Edit40", "CheckBox5",
-                           "Button13", "Button14", "CheckBox7", "Edit41", "Edit42", "Edit43", "Edit44"};
+    const char* order[] = {"Edit36",    "Edit37", "Edit38",    "ComboBox9", "ComboBox10",
+                           "Edit39",    "Edit40", "CheckBox5", "Button13",  "Button14",
+                           "CheckBox7", "Edit41", "Edit42",    "Edit43",    "Edit44"};
     QTest::mouseClick(Control("Edit36"), Qt::LeftButton);
     for (const char* name : order) {
         ASSERT_NE(QApplication::focusWidget(), nullptr);
@@ -159,7 +157,7 @@ TEST_F(PitTabTest, TabVisitsTheControlsInTheFormsOrder) {
 
 TEST_F(PitTabTest, FieldsAreNamedForScreenReadersByTheirLabels) {
     const std::pair<const char*, const char*> named[] = {
-        {"Edit36", "Label32"}, {"Edit40", "Label38"}, {"Edit37", "Label33"},     {"Edit38", "Label34"},
+        {"Edit36", "Label32"},    {"Edit40", "Label38"},     {"Edit37", "Label33"}, {"Edit38", "Label34"},
         {"ComboBox9", "Label35"}, {"ComboBox10", "Label36"}, {"Edit39", "Label37"},
     };
     for (const auto& [field, label] : named)
@@ -178,9 +176,9 @@ struct PressCase {
 // The four panels drag the window from their free area; what lies on them
 // takes the press itself.
 const PressCase kPresses[] = {
-    {"GroupBox8", {200, 50}, true},     {"GroupBox9", {140, 160}, true},  {"GroupBox10", {200, 200}, true},
-    {"GroupBox11", {190, 90}, true},    {"Label32", {5, 6}, false},       {"CheckBox5", {100, 8}, false},
-    {"Button13", {30, 12}, false},      {"TabSheet2", {404, 300}, false},
+    {"GroupBox8", {200, 50}, true},  {"GroupBox9", {140, 160}, true},  {"GroupBox10", {200, 200}, true},
+    {"GroupBox11", {190, 90}, true}, {"Label32", {5, 6}, false},       {"CheckBox5", {100, 8}, false},
+    {"Button13", {30, 12}, false},   {"TabSheet2", {404, 300}, false},
 };
 
 TEST_F(PitTabTest, PanelsDragTheWindowFromTheirFreeArea) {

@@ -14,8 +14,7 @@ void Poll(std::shared_ptr<SeenBox> seen, std::function<void(QWidget*)> answer, s
           int timeoutMs) {
     QWidget* box = QApplication::activeModalWidget();
     if (!box) {
-        if (clock->elapsed() < timeoutMs)
-            QTimer::singleShot(10, [=] { Poll(seen, answer, clock, timeoutMs); });
+        if (clock->elapsed() < timeoutMs) QTimer::singleShot(10, [=] { Poll(seen, answer, clock, timeoutMs); });
         return;
     }
     seen->shown = true;

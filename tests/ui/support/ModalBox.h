@@ -13,8 +13,8 @@ struct SeenBox {
     bool shown = false;
     QString className;  // e.g. QMessageBox
     QString title;
-    QString text;       // QMessageBox::text(), when it is a message box
-    int icon = -1;      // QMessageBox::Icon, when it is a message box
+    QString text;   // QMessageBox::text(), when it is a message box
+    int icon = -1;  // QMessageBox::Icon, when it is a message box
     QStringList buttons;
 };
 

@@ -93,16 +93,15 @@ TEST_P(PanelCalculationError, QuotesTheFirstRejectedTextAndKeepsTheResult) {
     EXPECT_EQ(Focused(), e.calculate);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Panels, PanelCalculationError,
-    ::testing::Values(
-        PanelError{"CheckBox2", "Edit5", "", "Edit6", "2.5", "Button4", "Edit7", "2", "'' is not a valid floating point value."},
-        PanelError{"CheckBox2", "Edit5", "1", "Edit6", "2.5", "Button4", "Edit7", "2",
-                   "'2.5' is not a valid floating point value."},
-        PanelError{"CheckBox1", "Edit9", "0.8", "Edit12", "", "Button7", "Edit8", "4",
-                   "'0.8' is not a valid floating point value."},
-        PanelError{"CheckBox1", "Edit9", "0,8", "Edit12", "x", "Button7", "Edit8", "4",
-                   "'x' is not a valid floating point value."}));
+INSTANTIATE_TEST_SUITE_P(Panels, PanelCalculationError,
+                         ::testing::Values(PanelError{"CheckBox2", "Edit5", "", "Edit6", "2.5", "Button4", "Edit7", "2",
+                                                      "'' is not a valid floating point value."},
+                                           PanelError{"CheckBox2", "Edit5", "1", "Edit6", "2.5", "Button4", "Edit7",
+                                                      "2", "'2.5' is not a valid floating point value."},
+                                           PanelError{"CheckBox1", "Edit9", "0.8", "Edit12", "", "Button7", "Edit8",
+                                                      "4", "'0.8' is not a valid floating point value."},
+                                           PanelError{"CheckBox1", "Edit9", "0,8", "Edit12", "x", "Button7", "Edit8",
+                                                      "4", "'x' is not a valid floating point value."}));
 
 // ---- Bottom width ----
 
@@ -199,7 +198,8 @@ TEST_P(SlopeBand, ShowsTheBandsListAndLooksUpTheSlope) {
 
 INSTANTIATE_TEST_SUITE_P(Panels, SlopeBand,
                          ::testing::Values(BandCase{"RadioButton3", "ComboBox5", "Глины", "0"},
-                                           BandCase{"RadioButton4", "ComboBox6", "Моренные песчаные и супесчаные", "0,57"},
+                                           BandCase{"RadioButton4", "ComboBox6", "Моренные песчаные и супесчаные",
+                                                    "0,57"},
                                            BandCase{"RadioButton5", "ComboBox7", "Насыпные", "1,25"}));
 
 // A slope wider than the list, entered from the panel, shows from its first
@@ -354,8 +354,8 @@ TEST_F(TrenchPanelTest, ThePanelOnTopIsAllThatIsSeen) {
 // ---- Tab order and drag surfaces of the helper panels ----
 
 struct PanelWalk {
-    const char* checkBox;   // opens the panel
-    QStringList order;      // what Tab reaches, from the first control on
+    const char* checkBox;  // opens the panel
+    QStringList order;     // what Tab reaches, from the first control on
 };
 
 std::ostream& operator<<(std::ostream& out, const PanelWalk& w) { return out << w.checkBox; }
@@ -376,15 +376,16 @@ TEST_P(PanelTabOrder, TabWalksThePanelInTheFormsOrder) {
     EXPECT_EQ(reached, w.order);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Panels, PanelTabOrder,
-    ::testing::Values(
-        PanelWalk{"CheckBox2", {"Edit5", "Edit6", "Button4", "Button5", "Button6"}},
-        PanelWalk{"CheckBox1",
-                  {"ComboBox3", "Edit8", "Edit9", "Edit10", "Edit11", "ComboBox4", "Edit12", "Button7", "Button8", "Button9"}},
-        PanelWalk{"CheckBox3", {"RadioButton3", "ComboBox5", "Edit15", "Button10", "Button11"}},
-        PanelWalk{"CheckBox8",
-                  {"ComboBox12", "Edit57", "Edit58", "Edit59", "Button19", "Button20", "Button21", "Edit66", "Edit67"}}));
+INSTANTIATE_TEST_SUITE_P(Panels, PanelTabOrder,
+                         ::testing::Values(PanelWalk{"CheckBox2", {"Edit5", "Edit6", "Button4", "Button5", "Button6"}},
+                                           PanelWalk{"CheckBox1",
+                                                     {"ComboBox3", "Edit8", "Edit9", "Edit10", "Edit11", "ComboBox4",
+                                                      "Edit12", "Button7", "Button8", "Button9"}},
+                                           PanelWalk{"CheckBox3",
+                                                     {"RadioButton3", "ComboBox5", "Edit15", "Button10", "Button11"}},
+                                           PanelWalk{"CheckBox8",
+                                                     {"ComboBox12", "Edit57", "Edit58", "Edit59", "Button19",
+                                                      "Button20", "Button21", "Edit66", "Edit67"}}));
 
 struct PressCase {
     const char* opens;  // check box that shows the panel, or nullptr
@@ -398,13 +399,13 @@ struct PressCase {
 // bands' frame, the frame behind the pipe modes, the page and what lies on
 // the panels do not.
 const PressCase kPresses[] = {
-    {nullptr, "GroupBox1", {200, 430}, true},      {nullptr, "GroupBox2", {200, 215}, true},
-    {nullptr, "GroupBox3", {140, 160}, true},      {"CheckBox2", "GroupBox3", {4, 160}, true},
-    {"CheckBox2", "GroupBox4", {230, 180}, true},  {"CheckBox1", "GroupBox5", {230, 70}, true},
-    {"CheckBox3", "GroupBox6", {200, 180}, true},  {"CheckBox8", "GroupBox16", {245, 180}, false},
-    {"CheckBox3", "GroupBox7", {200, 40}, false},  {nullptr, "RadioGroup1", {200, 46}, false},
-    {nullptr, "TabSheet1", {404, 300}, false},     {nullptr, "Label1", {5, 6}, false},
-    {"CheckBox2", "Image1", {100, 10}, false},     {"CheckBox2", "Edit7", {20, 10}, false},
+    {nullptr, "GroupBox1", {200, 430}, true},     {nullptr, "GroupBox2", {200, 215}, true},
+    {nullptr, "GroupBox3", {140, 160}, true},     {"CheckBox2", "GroupBox3", {4, 160}, true},
+    {"CheckBox2", "GroupBox4", {230, 180}, true}, {"CheckBox1", "GroupBox5", {230, 70}, true},
+    {"CheckBox3", "GroupBox6", {200, 180}, true}, {"CheckBox8", "GroupBox16", {245, 180}, false},
+    {"CheckBox3", "GroupBox7", {200, 40}, false}, {nullptr, "RadioGroup1", {200, 46}, false},
+    {nullptr, "TabSheet1", {404, 300}, false},    {nullptr, "Label1", {5, 6}, false},
+    {"CheckBox2", "Image1", {100, 10}, false},    {"CheckBox2", "Edit7", {20, 10}, false},
 };
 
 TEST_F(TrenchPanelTest, TheListedPanelsDragTheWindowAndNothingElse) {
@@ -455,9 +456,9 @@ INSTANTIATE_TEST_SUITE_P(Panels, KeyFilter,
 
 TEST_F(TrenchPanelTest, SteelFieldsLieExactlyOverThePlasticOnesAndInFront) {
     const std::pair<const char*, const char*> pairs[] = {
-        {"Edit2", "Edit24"},  {"Edit3", "Edit25"},  {"ComboBox2", "ComboBox8"}, {"Edit4", "Edit26"},
-        {"Edit13", "Edit27"}, {"Edit14", "Edit28"}, {"Edit16", "Edit29"},       {"Edit17", "Edit30"},
-        {"Edit19", "Edit31"}, {"Edit20", "Edit35"}, {"Edit18", "Edit32"},       {"Edit21", "Edit33"},
+        {"Edit2", "Edit24"},  {"Edit3", "Edit25"},    {"ComboBox2", "ComboBox8"}, {"Edit4", "Edit26"},
+        {"Edit13", "Edit27"}, {"Edit14", "Edit28"},   {"Edit16", "Edit29"},       {"Edit17", "Edit30"},
+        {"Edit19", "Edit31"}, {"Edit20", "Edit35"},   {"Edit18", "Edit32"},       {"Edit21", "Edit33"},
         {"Edit22", "Edit34"}, {"Button2", "Button12"}};
     Click("RadioButton2");
     for (const auto& [plastic, steel] : pairs) {
@@ -478,7 +479,10 @@ TEST_F(TrenchPanelTest, HintsShownAndStored) {
     };
     const HintCase hints[] = {
         {"Button2", "Расчет земляных \rработ", true},
-        {"Label27", "Объем вытесняемого грунта \rзанимаемого трубопроводом \rи песчанной подготовкой \rс учетом разрыхления грунта", true},
+        {"Label27",
+         "Объем вытесняемого грунта \rзанимаемого трубопроводом \rи песчанной подготовкой \rс учетом разрыхления "
+         "грунта",
+         true},
         {"Label25", "Механизированная разработка \rгрунта экскаваторами", false},
         {"Label56", "Толщина плодородного слоя грунта\rсогласно геологическим изысканиям или справки ", true},
         {"Label31", "Объем трубопровода", true},
@@ -545,10 +549,10 @@ TEST_F(TrenchPanelTest, ResultRowsAndPanelNotesInTheirFontsAndColours) {
     };
     const QColor red(255, 0, 0), black(0, 0, 0), blue(0, 0, 255);
     const LookCase looks[] = {
-        {"Label25", 12, red, false},  {"Label29", 12, red, false},   {"Label27", 12, black, false},
-        {"Edit16", 12, black, false}, {"Edit21", 12, black, false},  {"Edit22", 0, black, false},
-        {"Edit29", 0, black, false},  {"Edit7", 0, red, true},       {"Label11", 0, red, false},
-        {"Edit8", 0, red, false},     {"Label58", 0, red, false},    {"Label59", 0, blue, false},
+        {"Label25", 12, red, false},  {"Label29", 12, red, false},  {"Label27", 12, black, false},
+        {"Edit16", 12, black, false}, {"Edit21", 12, black, false}, {"Edit22", 0, black, false},
+        {"Edit29", 0, black, false},  {"Edit7", 0, red, true},      {"Label11", 0, red, false},
+        {"Edit8", 0, red, false},     {"Label58", 0, red, false},   {"Label59", 0, blue, false},
     };
     const QFont panelFont = Control("GroupBox2")->font();
     ASSERT_EQ(panelFont.pixelSize(), 11);

@@ -87,7 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
         Example{Mode::Plastic, "0,5", false, {"60,625", "1,875", "-42", "91,3585", "3,1415", "10", "3,1415"}},
         Example{Mode::Steel, "2", false, {"388", "12", "341,42", "45,307085", "3,272915", "10", "3,1415"}},
         Example{Mode::Steel, "2", true, {"391,88", "12,12", "345,42", "45,307085", "3,272915", "10", "3,1415"}},
-        Example{Mode::Steel, "0,5", false,
+        Example{Mode::Steel,
+                "0,5",
+                false,
                 {"60,625", "1,875", "3,91999999999999", "45,307085", "3,272915", "10", "3,1415"}}));
 
 TEST_F(TrenchInputTest, CalculateOnTheFreshTabWritesZeros) {
@@ -156,21 +158,37 @@ const QString k310Digits = "1" + QString(309, '0');
 INSTANTIATE_TEST_SUITE_P(
     Trench, RejectedInput,
     ::testing::Values(
-        BadInput{"point in the depth, sand empty", Mode::Plastic, {{"Edit14", ""}, {"Edit2", "2.5"}}, false,
+        BadInput{"point in the depth, sand empty",
+                 Mode::Plastic,
+                 {{"Edit14", ""}, {"Edit2", "2.5"}},
+                 false,
                  "'2.5' is not a valid floating point value."},
         BadInput{"empty slope", Mode::Plastic, {{"ComboBox2", ""}}, false, "'' is not a valid floating point value."},
-        BadInput{"lone minus in the sand height", Mode::Plastic, {{"Edit14", "-"}}, false,
+        BadInput{"lone minus in the sand height",
+                 Mode::Plastic,
+                 {{"Edit14", "-"}},
+                 false,
                  "'-' is not a valid floating point value."},
-        BadInput{"blank inside the length before a point in the sand", Mode::Steel,
-                 {{"Edit28", "2.5"}, {"Edit26", "1 000"}}, false, "'1 000' is not a valid floating point value."},
-        BadInput{"point in the steel depth", Mode::Steel, {{"Edit24", "2.5"}}, false,
+        BadInput{"blank inside the length before a point in the sand",
+                 Mode::Steel,
+                 {{"Edit28", "2.5"}, {"Edit26", "1 000"}},
+                 false,
+                 "'1 000' is not a valid floating point value."},
+        BadInput{"point in the steel depth",
+                 Mode::Steel,
+                 {{"Edit24", "2.5"}},
+                 false,
                  "'2.5' is not a valid floating point value."},
-        BadInput{"pasted 1e400 in the length", Mode::Plastic, {{"Edit4", "1e400"}}, true,
+        BadInput{"pasted 1e400 in the length", Mode::Plastic, {{"Edit4", "1e400"}}, true, "Floating point overflow."},
+        BadInput{"310 digits in the steel diameter",
+                 Mode::Steel,
+                 {{"Edit27", k310Digits}},
+                 false,
                  "Floating point overflow."},
-        BadInput{"310 digits in the steel diameter", Mode::Steel, {{"Edit27", k310Digits}}, false,
-                 "Floating point overflow."},
-        BadInput{"a trench too large for the calculation", Mode::Plastic,
-                 {{"Edit2", "1" + QString(200, '0')}, {"Edit4", "1" + QString(200, '0')}}, false,
+        BadInput{"a trench too large for the calculation",
+                 Mode::Plastic,
+                 {{"Edit2", "1" + QString(200, '0')}, {"Edit4", "1" + QString(200, '0')}},
+                 false,
                  "Floating point overflow."}));
 
 // ---- The pipe mode ----
@@ -215,13 +233,13 @@ TEST_F(TrenchInputTest, ModeSwitchShowsOneSetAndKeepsTheTextsOfBoth) {
 // covered plastic-mode fields stay in the order.
 TEST_F(TrenchInputTest, TabOrderOfTheInputPanel) {
     const QStringList shared = {"Edit2", "Edit3", "Edit4", "ComboBox2"};
-    const QStringList plastic = shared + QStringList{"Button2", "Button3", "CheckBox1", "CheckBox2", "CheckBox3",
-                                                     "Edit13", "Edit14", "CheckBox8", "CheckBox6", "Button22",
-                                                     "Button23", "Edit1", "Edit16"};
-    const QStringList steel = shared + QStringList{"Button3", "CheckBox1", "CheckBox2", "CheckBox3", "Edit13",
-                                                   "Edit14",  "Button12",  "Edit24",    "Edit25",    "ComboBox8",
-                                                   "Edit26",  "Edit27",    "Edit28",    "CheckBox8", "CheckBox6",
-                                                   "Button22", "Button23", "Edit1",     "Edit16"};
+    const QStringList plastic =
+        shared + QStringList{"Button2",   "Button3",   "CheckBox1", "CheckBox2", "CheckBox3", "Edit13", "Edit14",
+                             "CheckBox8", "CheckBox6", "Button22",  "Button23",  "Edit1",     "Edit16"};
+    const QStringList steel =
+        shared + QStringList{"Button3",   "CheckBox1", "CheckBox2", "CheckBox3", "Edit13", "Edit14", "Button12",
+                             "Edit24",    "Edit25",    "ComboBox8", "Edit26",    "Edit27", "Edit28", "CheckBox8",
+                             "CheckBox6", "Button22",  "Button23",  "Edit1",     "Edit16"};
     for (const auto& [mode, expected] : {std::pair{Mode::Plastic, plastic}, std::pair{Mode::Steel, steel}}) {
         EnterMode(mode);
         const QString start = mode == Mode::Plastic ? "RadioButton1" : "RadioButton2";
