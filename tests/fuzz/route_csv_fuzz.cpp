@@ -1,27 +1,12 @@
-// Any bytes as a route's CSV file: the reader either reads a document or
-// raises RouteError, with no crash and no sanitizer report; a document that
-// reads survives the round trips (route_round_trip.h), and its bill is
-// computed or refused with RouteError.
+// Any bytes as a route's CSV file, through CheckReader (route_round_trip.h).
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-#include "model/RouteBill.h"
 #include "model/RouteCsv.h"
 #include "route_round_trip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using namespace zemras::route;
-    RouteDocument document;
-    try {
-        document = ParseRouteCsv(std::string_view(reinterpret_cast<const char*>(data), size), "route.csv");
-    } catch (const RouteError&) {
-        return 0;
-    }
-    fuzz::CheckRoundTrips(document);
-    try {
-        RouteBill(document).forEach([](const BillRow&) {});
-    } catch (const RouteError&) {
-    }
-    return 0;
+    return zemras::route::fuzz::CheckReader(
+        data, size, [](std::string_view bytes) { return zemras::route::ParseRouteCsv(bytes, "route.csv"); });
 }

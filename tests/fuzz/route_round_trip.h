@@ -4,10 +4,14 @@
 // back, it has the same rows. A difference aborts, naming the trip.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
+#include "model/RouteBill.h"
 #include "model/RouteCsv.h"
 #include "model/RouteDocument.h"
 #include "model/RouteError.h"
@@ -40,6 +44,26 @@ inline void CheckRoundTrips(const RouteDocument& document) {
     } catch (const RouteError& error) {
         Fail("a file this program wrote does not read:", error.text());
     }
+}
+
+// Any bytes through a reader of route files: it either reads a document or
+// raises RouteError, with no crash and no sanitizer report; a document that
+// reads survives the round trips, and its bill is computed or refused with
+// RouteError.
+template <typename Reader>
+int CheckReader(const std::uint8_t* data, std::size_t size, Reader read) {
+    RouteDocument document;
+    try {
+        document = read(std::string_view(reinterpret_cast<const char*>(data), size));
+    } catch (const RouteError&) {
+        return 0;
+    }
+    CheckRoundTrips(document);
+    try {
+        RouteBill(document).forEach([](const BillRow&) {});
+    } catch (const RouteError&) {
+    }
+    return 0;
 }
 
 }  // namespace zemras::route::fuzz
