@@ -73,7 +73,29 @@ struct RouteRow {
     // line 1, in a .zroute it is the line the row's array opens on; 0 for a
     // row made in the window. Messages name it.
     int line = 0;
+    // The cells of the route's text columns (RouteDocument::textColumns),
+    // in their order; shorter when the last ones are empty.
+    std::vector<std::string> textCells;
 };
+
+// The object's data a printed bill carries: the title block ("Объект",
+// "Заказчик", the date) and the signature block ("Составил", "Проверил").
+// Texts as typed; empty when not given.
+struct RouteTitle {
+    std::string object;
+    std::string customer;
+    std::string author;
+    std::string checker;
+    std::string date;  // as typed; empty: the day the bill is printed
+
+    bool empty() const {
+        return object.empty() && customer.empty() && author.empty() && checker.empty() && date.empty();
+    }
+};
+
+// The digits after the comma a bill may be rounded to for print.
+inline constexpr int kMinBillDecimals = 0;
+inline constexpr int kMaxBillDecimals = 6;
 
 struct RouteDocument {
     // The path the route was read from: titles and messages show it.
@@ -85,6 +107,14 @@ struct RouteDocument {
     // Each column's 1-based position in the file it was read from, 0 when
     // the file had none: messages name the column where the user sees it.
     std::array<int, kRouteColumnCount> fileColumn{};
+
+    RouteTitle title;
+    // The bill's volumes rounded to this many digits after the comma for
+    // print; none: every figure exactly as the trench tab writes it.
+    std::optional<int> decimals;
+    // Columns of the file or paste that no route column is named by
+    // ("Примечание"): kept as text, shown, saved, left out of the bill.
+    std::vector<std::string> textColumns;
 };
 
 // A cell counts as empty when it holds nothing but blanks (Unicode white

@@ -451,12 +451,17 @@ RouteDocument ParseRouteFile(std::string_view bytes, const std::string& fileName
     return document;
 }
 
+int RouteFileVersionOf(const RouteDocument& document) {
+    const bool second = !document.title.empty() || document.decimals || !document.textColumns.empty();
+    return second ? 2 : 1;
+}
+
 std::string RouteFileBytes(const RouteDocument& document) {
     std::string out;
     out.reserve(document.rows.size() * 80 + 512);
     out += "{\n  \"format\": \"";
     out += kRouteFileFormat;
-    out += "\",\n  \"version\": " + std::to_string(kRouteFileVersion) + ",\n  \"defaults\": {";
+    out += "\",\n  \"version\": " + std::to_string(RouteFileVersionOf(document)) + ",\n  \"defaults\": {";
     bool first = true;
     for (RouteColumn column : kParameterColumns) {
         out += first ? "" : ", ";

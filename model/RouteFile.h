@@ -31,12 +31,17 @@
 
 namespace zemras::route {
 
-inline constexpr int kRouteFileVersion = 1;
+// The newest version this program reads. Version 2 added the object's
+// data, the bill's decimals and text columns; a document with none of them
+// is written as version 1, so that older programs still open it.
+inline constexpr int kRouteFileVersion = 2;
 inline constexpr const char* kRouteFileFormat = "zemras-route";
 inline constexpr const char* kRouteFileSuffix = "zroute";
 
 // fileName is for messages and the document only. Raises RouteError.
 RouteDocument ParseRouteFile(std::string_view bytes, const std::string& fileName);
+// The lowest version that holds everything in the document.
+int RouteFileVersionOf(const RouteDocument& document);
 // The document as a .zroute file: one row per line, every column written.
 std::string RouteFileBytes(const RouteDocument& document);
 

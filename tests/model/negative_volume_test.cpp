@@ -26,9 +26,9 @@ RouteDocument RouteWithMiddleSection(const std::string& first, const std::string
     RouteCells middle = cells;
     middle[Index(RouteColumn::Chainage)] = "ПК1+00";
     middle[Index(RouteColumn::Depth)] = depth;
-    d.rows.push_back({{"ПК0+00", first}, 2});
-    d.rows.push_back({middle, 3});
-    d.rows.push_back({{"ПК2+00", depth}, 4});
+    d.rows.push_back({{"ПК0+00", first}, 2, {}});
+    d.rows.push_back({middle, 3, {}});
+    d.rows.push_back({{"ПК2+00", depth}, 4, {}});
     return d;
 }
 

@@ -34,7 +34,7 @@ RouteDocument Route(const std::vector<RouteCells>& cells) {
     document.defaults[Index(RouteColumn::Pipe)] = kPlasticWord;
     document.defaults[Index(RouteColumn::Wells)] = kNoWord;
     int line = 3;
-    for (const RouteCells& row : cells) document.rows.push_back({row, line++});
+    for (const RouteCells& row : cells) document.rows.push_back({row, line++, {}});
     return document;
 }
 

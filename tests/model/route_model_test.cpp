@@ -289,7 +289,7 @@ TEST(RouteCsv, EveryRowReadsBackAsWritten) {
         {" ", "\t", "", "", "", "", "", "\n"},
         {"\uFEFFПК1", "\r", "\U0001F600", "", "", "", "", "  '  "},
     };
-    for (const RouteCells& cells : rows) d.rows.push_back({cells, 0});
+    for (const RouteCells& cells : rows) d.rows.push_back({cells, 0, {}});
     d.rows[3].cells[3] = std::string(1, '\0') + "x";
     const std::string text = RouteCsvText(d);
     EXPECT_TRUE(text.starts_with("\xEF\xBB\xBFПК;Глубина;Ширина по дну;Откос;Диаметр;Песок;Трубы;Колодцы\r\n")) << text;
@@ -311,7 +311,7 @@ RouteDocument Sample() {
         // Whatever was typed, a bad cell too, survives the file.
         {"ПК1\"+00\\", " 1,9\t", "a\nb", "\x01", "", "", "", ""},
     };
-    for (const RouteCells& cells : rows) d.rows.push_back({cells, 0});
+    for (const RouteCells& cells : rows) d.rows.push_back({cells, 0, {}});
     return d;
 }
 
@@ -357,12 +357,12 @@ TEST(RouteFile, WhatIsWrongAndWhere) {
          "f.zroute: ключ «version»: версия должна быть целым числом от 1."},
         {R"({"format": "zemras-route", "version": 1.5})",
          "f.zroute: ключ «version»: версия должна быть целым числом от 1."},
-        {R"({"format": "zemras-route", "version": 3})",
+        {R"({"format": "zemras-route", "version": 4})",
+         "f.zroute: ключ «version»: файл записан более новой версией программы: версия файла 4, а эта программа читает "
+         "версии до 2."},
+        {R"({"format": "zemras-route", "version": 3, "columns": ["ПК", "Глубина"], "rows": [], "print": {}})",
          "f.zroute: ключ «version»: файл записан более новой версией программы: версия файла 3, а эта программа читает "
-         "версии до 1."},
-        {R"({"format": "zemras-route", "version": 2, "columns": ["ПК", "Глубина"], "rows": [], "print": {}})",
-         "f.zroute: ключ «version»: файл записан более новой версией программы: версия файла 2, а эта программа читает "
-         "версии до 1."},
+         "версии до 2."},
         {std::string("{") + head + R"(, "rows": [], "colour": 1})",
          "f.zroute: ключ «colour»: файл записан более новой версией программы."},
         {std::string("{\n") + head + ",\n\"rows\": [],\n\"version\": 1}",
@@ -486,7 +486,7 @@ RouteDocument Route(const std::vector<RouteCells>& rows) {
     d.defaults[Index(RouteColumn::Sand)] = "0.1";
     d.defaults[Index(RouteColumn::Pipe)] = " ПЛАСТИК ";
     int line = 2;
-    for (const RouteCells& cells : rows) d.rows.push_back({cells, line++});
+    for (const RouteCells& cells : rows) d.rows.push_back({cells, line++, {}});
     return d;
 }
 
@@ -664,12 +664,16 @@ TEST(RouteBill, ACellsCheckIsTheBillsReading) {
             billSays = e.message();
         }
         EXPECT_EQ(CellMessage(c.column, c.text), billSays);
-        if (c.message) EXPECT_EQ(CellMessage(c.column, c.text), c.message);
+        if (c.message) {
+            EXPECT_EQ(CellMessage(c.column, c.text), c.message);
+        }
 
         d = Route(kRows);
         d.defaults[Index(c.column)] = c.text;
         const bool parameter = c.column != RouteColumn::Chainage && c.column != RouteColumn::Depth;
-        if (parameter) EXPECT_EQ(DefaultMessage(c.column, c.text), c.message ? c.message : "");
+        if (parameter) {
+            EXPECT_EQ(DefaultMessage(c.column, c.text), c.message ? c.message : "");
+        }
     }
     EXPECT_NE(CellMessage(RouteColumn::Chainage, "ПК0+100").find("«ПК0+100» — "), std::string::npos);
 }

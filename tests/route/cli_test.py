@@ -358,7 +358,7 @@ BAD_ROUTES = [
     ("beyond_header.csv", DEFAULTS, "beyond_header.csv: строка 2, столбец 3: значение за последним столбцом заголовка."),
     ("one_picket.csv", DEFAULTS, "one_picket.csv: в маршруте меньше двух пикетов: нет ни одного участка."),
     ("empty.csv", DEFAULTS, "empty.csv: строка 1: файл пуст: нет строки заголовка со столбцами «ПК» и «Глубина»."),
-    ("newer.zroute", DEFAULTS, "newer.zroute: ключ «version»: файл записан более новой версией программы: версия файла 2, а эта программа читает версии до 1."),
+    ("newer.zroute", DEFAULTS, "newer.zroute: ключ «version»: файл записан более новой версией программы: версия файла 3, а эта программа читает версии до 2."),
     ("broken.zroute", DEFAULTS, "broken.zroute: строка 5, столбец 4: объект не закрыт скобкой «}»."),
     ("short_row.zroute", DEFAULTS, "short_row.zroute: строка 7, «rows», элемент 2: ячеек 3, а столбцов 2."),
     ("bad_default.zroute", ["--bottom-width=1", "--diameter=200", "--sand=0,1", "--pipe=steel"],

@@ -118,9 +118,9 @@ class RouteFiles(RouteFileTest):
                      "строка 5: ключ «Трубы» повторяется: он уже есть в строке 4.")
 
     def test_a_later_programs_file_is_refused_whole(self):
-        self.refused(self.route("newer.zroute", ZROUTE % (2, "", "")),
-                     "ключ «version»: файл записан более новой версией программы: версия файла 2, а эта программа "
-                     "читает версии до 1.")
+        self.refused(self.route("newer.zroute", ZROUTE % (3, "", "")),
+                     "ключ «version»: файл записан более новой версией программы: версия файла 3, а эта программа "
+                     "читает версии до 2.")
         self.refused(self.route("new-key.zroute", ZROUTE % (1, "", ',\n  "print": {"title": "Трасса"}')),
                      "ключ «print»: файл записан более новой версией программы.")
 

@@ -435,7 +435,9 @@ TEST_F(RouteWindowTest, TheUnsavedChangesQuestionAnsweredEachWay) {
         file.open(QIODevice::ReadOnly);
         EXPECT_EQ(file.readAll() != saved, answer.written);
         EXPECT_EQ(window_->isWindowModified(), !answer.written && !answer.closes ? true : !answer.written);
-        if (!answer.closes) EXPECT_EQ(Shown(Pickets(), 1, 1), "2,5");
+        if (!answer.closes) {
+            EXPECT_EQ(Shown(Pickets(), 1, 1), "2,5");
+        }
         window_->UndoStack()->undo();
         window_->UndoStack()->setClean();
     }
