@@ -31,7 +31,7 @@ void WriteBillCsv(const BillRun& bill, const ByteSink& sink) {
     AppendRecord(record, BillColumnCaptions());
     sink(record);
 
-    const zemras::RouteTotals totals = bill([&](const BillRow& row) {
+    const BillTotals totals = bill([&](const BillRow& row) {
         record.clear();
         AppendRecord(record, row.texts());
         sink(record);

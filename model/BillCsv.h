@@ -20,7 +20,7 @@ using ByteSink = std::function<void(std::string_view bytes)>;
 void WriteBillCsv(const RouteDocument& document, const ByteSink& sink);
 // The bill's rows as they come, from a document or a route read as it
 // streams (RouteCsvStream.h): each row to the sink given, then the totals.
-using BillRun = std::function<zemras::RouteTotals(const std::function<void(const BillRow&)>& sink)>;
+using BillRun = std::function<BillTotals(const std::function<void(const BillRow&)>& sink)>;
 void WriteBillCsv(const BillRun& bill, const ByteSink& sink);
 std::string BillCsvText(const RouteDocument& document);
 

@@ -117,27 +117,22 @@ const char* PipeWord(PipeFamily pipe) { return pipe == PipeFamily::Steel ? kStee
 
 const char* WellsWord(bool wells) { return wells ? kYesWord : kNoWord; }
 
+std::string BillRow::volumeText(std::size_t k) const {
+    const std::string& text = section.VolumeTexts[k];
+    return decimals ? RoundedFigure(text, *decimals) : text;
+}
+
 std::array<std::string, kBillColumnCount> BillRow::texts() const {
     std::array<std::string, kBillColumnCount> t = {
         std::to_string(number),   startChainage, endChainage, section.LengthText, startDepth, endDepth,
         section.AverageDepthText, bottomWidth,   slope,       diameter,           sand,       PipeWord(pipe),
         WellsWord(wells),
     };
-    for (std::size_t k = 0; k < kBillVolumeCount; ++k) t[kBillFirstVolume + k] = section.VolumeTexts[k];
+    for (std::size_t k = 0; k < kBillVolumeCount; ++k) t[kBillFirstVolume + k] = volumeText(k);
     return t;
 }
 
-std::array<std::string, kBillColumnCount> TotalsTexts(const zemras::RouteTotals& totals) {
-    std::array<std::string, kBillColumnCount> t;
-    t[kBillNumber] = "Итого";
-    t[kBillLength] = zemras::TotalText(totals.Length, kBillSeparator);
-    for (std::size_t k = 0; k < kBillVolumeCount; ++k) {
-        t[kBillFirstVolume + k] = zemras::TotalText(totals.Volumes[k], kBillSeparator);
-    }
-    return t;
-}
-
-RouteBill::RouteBill(const RouteDocument& document) : document_(document) {
+RouteBill::RouteBill(const RouteDocument& document) : document_(document), decimals_(document.decimals) {
     for (RouteColumn column : kParameterColumns) {
         const std::string& text = document.defaults[static_cast<std::size_t>(Index(column))];
         Default& d = defaults_[static_cast<std::size_t>(Index(column))];
@@ -258,6 +253,7 @@ BillRow RouteBill::compute(int index, const zemras::SectionParameters& parameter
     bill.wells = parameters.Wells;
     bill.startMetres = zemras::ChainageMetres(start.picket.At);
     bill.endMetres = zemras::ChainageMetres(end.picket.At);
+    bill.decimals = decimals_;
     bill.bottomWidth = texts_[0].Text(parameters.BottomWidthM);
     bill.slope = texts_[1].Text(parameters.SlopeRatio);
     bill.diameter = texts_[2].Text(parameters.PipeDiameterMm);
@@ -271,15 +267,15 @@ BillRow RouteBill::section(int index) const {
     return compute(index, parameters, start, readPicket(index + 1));
 }
 
-zemras::RouteTotals RouteBill::forEach(const std::function<void(const BillRow&)>& sink) const {
+BillTotals RouteBill::forEach(const std::function<void(const BillRow&)>& sink) const {
     if (sectionCount() == 0) throw RouteError(document_.fileName, {}, messages::kNoSections);
-    zemras::RouteTotals totals;
+    BillTotals totals(decimals_);
     Picket start = readPicket(0);
     for (int i = 0; i < sectionCount(); ++i) {
         const zemras::SectionParameters parameters = parametersOf(i);
         Picket end = readPicket(i + 1);
         const BillRow row = compute(i, parameters, start, end);
-        totals.Add(row.section, kBillSeparator);
+        totals.add(row);
         sink(row);
         start = std::move(end);
     }

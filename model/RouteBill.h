@@ -5,20 +5,21 @@
 // RouteBill computes any section on its own (section(i)), so an editor
 // recomputes only the sections an edit touches: a changed picket touches
 // the two sections on either side of it, a changed parameter cell the one
-// section it starts. Totals are zemras::RouteTotals, kept exactly: subtract
-// a section's old row, add its new one. forEach() runs the whole bill in
-// order, as the exporters do. All texts are UTF-8 with the decimal comma,
-// exactly as the bill shows them.
+// section it starts. Totals are BillTotals (BillRounding.h), kept exactly:
+// subtract a section's old row, add its new one. forEach() runs the whole
+// bill in order, as the exporters do. All texts are UTF-8 with the decimal
+// comma, exactly as the bill shows them: with the document's decimals, the
+// volumes rounded for print.
 //
 //   RouteBill bill(document);
-//   zemras::RouteTotals totals = bill.forEach([](const BillRow& row) { ... });
+//   BillTotals totals = bill.forEach([](const BillRow& row) { ... });
 //
 // A section that cannot be computed raises RouteError naming its place: the
 // cell (line and column) for a bad chainage, depth or parameter text, the
 // section and its starting line for a missing parameter, pickets out of
 // order and an overflow. RouteBill reads the document it was given at each
-// call (rows may change between calls) but reads the defaults once:
-// construct it again after a default changes.
+// call (rows may change between calls) but reads the defaults and the
+// decimals once: construct it again after one of them changes.
 #pragma once
 
 #include <array>
@@ -32,6 +33,8 @@
 #include "zemras/route.h"
 
 namespace zemras::route {
+
+class BillTotals;
 
 inline constexpr char kBillSeparator = ',';
 
@@ -84,9 +87,14 @@ struct BillRow {
     zemras::RouteSection section;  // length, average depth and the volumes
     double startMetres = 0;        // the chainages, for drawings
     double endMetres = 0;
+    // The digits the volumes are shown with (BillRounding.h); none: as
+    // computed.
+    std::optional<int> decimals;
 
     // The row's twenty texts in column order, "№" first.
     std::array<std::string, kBillColumnCount> texts() const;
+    // A volume's text as the row shows it, k in TrenchResult order.
+    std::string volumeText(std::size_t k) const;
 };
 
 const char* PipeWord(zemras::PipeFamily pipe);
@@ -99,20 +107,18 @@ const char* WellsWord(bool wells);
 std::string CellMessage(RouteColumn column, std::string_view text);
 std::string DefaultMessage(RouteColumn column, std::string_view text);
 
-// The "Итого" row: its texts in column order ("Итого", the length, the
-// seven volumes, the other cells empty).
-std::array<std::string, kBillColumnCount> TotalsTexts(const zemras::RouteTotals& totals);
-
 class RouteBill {
 public:
     explicit RouteBill(const RouteDocument& document);
 
     // Rows less one; 0 for fewer than two rows.
     int sectionCount() const;
+    // The digits the volumes are shown with; none: as computed.
+    std::optional<int> decimals() const { return decimals_; }
     // Section index (0-based) from rows index and index + 1.
     BillRow section(int index) const;
     // Every section in order, then the totals; the first error stops it.
-    zemras::RouteTotals forEach(const std::function<void(const BillRow&)>& sink) const;
+    BillTotals forEach(const std::function<void(const BillRow&)>& sink) const;
 
 private:
     struct Default {
@@ -144,7 +150,11 @@ private:
 
     const RouteDocument& document_;
     std::array<Default, kRouteColumnCount> defaults_;
+    std::optional<int> decimals_;
     mutable std::array<TextCache, 4> texts_;  // width, slope, diameter, sand
 };
 
 }  // namespace zemras::route
+
+// The totals forEach gives, for every user of the bill.
+#include "BillRounding.h"

@@ -103,14 +103,15 @@ std::optional<RouteCsvStream> RouteCsvStream::Check(OpenBytes open, std::string 
     return RouteCsvStream(std::move(open), std::move(fileName));
 }
 
-zemras::RouteTotals RouteCsvStream::forEachSection(const RouteCells& defaults,
-                                                   const std::function<void(const BillRow&)>& sink) const {
+BillTotals RouteCsvStream::forEachSection(const RouteCells& defaults, std::optional<int> decimals,
+                                          const std::function<void(const BillRow&)>& sink) const {
     // The rows of one section at a time; the bill numbers its first section
     // 1, which is the route's section number.
     RouteDocument window;
     window.fileName = fileName_;
     window.defaults = defaults;
-    zemras::RouteTotals totals;
+    window.decimals = decimals;
+    BillTotals totals(decimals);
     int number = 0;
     std::optional<RouteBill> bill;
     ChunkedCsvReader reader(open_());
@@ -131,7 +132,7 @@ zemras::RouteTotals RouteCsvStream::forEachSection(const RouteCells& defaults,
                             }
                             section.number = number;
                             section.startRow = number - 1;
-                            totals.Add(section.section, kBillSeparator);
+                            totals.add(section);
                             sink(section);
                             window.rows.erase(window.rows.begin());
                         });

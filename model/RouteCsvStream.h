@@ -33,9 +33,10 @@ public:
     // nullopt when the bytes are not UTF-8 throughout. Raises RouteError.
     static std::optional<RouteCsvStream> Check(OpenBytes open, std::string fileName);
 
-    // The bill's rows in order with the route's defaults, then the totals.
-    zemras::RouteTotals forEachSection(const RouteCells& defaults,
-                                       const std::function<void(const BillRow&)>& sink) const;
+    // The bill's rows in order with the route's defaults and decimals, then
+    // the totals.
+    BillTotals forEachSection(const RouteCells& defaults, std::optional<int> decimals,
+                              const std::function<void(const BillRow&)>& sink) const;
 
 private:
     RouteCsvStream(OpenBytes open, std::string fileName) : open_(std::move(open)), fileName_(std::move(fileName)) {}

@@ -138,7 +138,7 @@ void ExportRouteBill(const QString& route, const RouteCells& options, BillFormat
             heading.fileName = ToUtf8(route);
             withOptions(heading.defaults);
             const BillRun bill = [&](const std::function<void(const BillRow&)>& rows) {
-                return stream->forEachSection(heading.defaults, rows);
+                return stream->forEachSection(heading.defaults, heading.decimals, rows);
             };
             AtomicFile file(path);
             if (format == BillFormat::Csv) {

@@ -503,7 +503,7 @@ TEST(RouteBill, SectionsTakeTheirRowOrTheDefaults) {
     const RouteBill bill(d);
     ASSERT_EQ(bill.sectionCount(), 4);
     std::vector<std::array<std::string, kBillColumnCount>> rows;
-    const zemras::RouteTotals totals = bill.forEach([&](const BillRow& row) { rows.push_back(row.texts()); });
+    const BillTotals totals = bill.forEach([&](const BillRow& row) { rows.push_back(row.texts()); });
     ASSERT_EQ(rows.size(), 4u);
     using Texts = std::array<std::string, kBillColumnCount>;
     EXPECT_EQ(rows[0], (Texts{"1",   "ПК0+00",  "ПК1+00", "100", "2",  "2",     "2",       "1",      "0,5", "200",
@@ -520,31 +520,32 @@ TEST(RouteBill, SectionsTakeTheirRowOrTheDefaults) {
 }
 
 TEST(RouteBill, TotalsKeptByAnEditorAreTheWholeBills) {
-    RouteDocument d = Route(kRows);
-    zemras::RouteTotals kept = RouteBill(d).forEach([](const BillRow&) {});
+    // With full figures and rounded for print alike.
+    for (const std::optional<int> decimals : {std::optional<int>(), std::optional<int>(2)}) {
+        RouteDocument d = Route(kRows);
+        d.decimals = decimals;
+        BillTotals kept = RouteBill(d).forEach([](const BillRow&) {});
 
-    // A depth typed anew: the two sections on either side of the picket.
-    const int picket = 2;
-    {
-        const RouteBill before(d);
-        for (int s : {picket - 1, picket}) kept.Subtract(before.section(s).section, kBillSeparator);
-    }
-    d.rows[picket].cells[Index(RouteColumn::Depth)] = "3,333";
-    {
-        const RouteBill after(d);
-        for (int s : {picket - 1, picket}) kept.Add(after.section(s).section, kBillSeparator);
-    }
-    // A parameter typed anew: the one section it starts.
-    {
-        const RouteBill before(d);
-        kept.Subtract(before.section(3).section, kBillSeparator);
-    }
-    d.rows[3].cells[Index(RouteColumn::Diameter)] = "400";
-    kept.Add(RouteBill(d).section(3).section, kBillSeparator);
+        // A depth typed anew: the two sections on either side of the picket.
+        const int picket = 2;
+        {
+            const RouteBill before(d);
+            for (int s : {picket - 1, picket}) kept.subtract(before.section(s));
+        }
+        d.rows[picket].cells[Index(RouteColumn::Depth)] = "3,333";
+        {
+            const RouteBill after(d);
+            for (int s : {picket - 1, picket}) kept.add(after.section(s));
+        }
+        // A parameter typed anew: the one section it starts.
+        kept.subtract(RouteBill(d).section(3));
+        d.rows[3].cells[Index(RouteColumn::Diameter)] = "400";
+        kept.add(RouteBill(d).section(3));
 
-    const zemras::RouteTotals whole = RouteBill(d).forEach([](const BillRow&) {});
-    EXPECT_EQ(kept, whole);
-    EXPECT_EQ(TotalsTexts(kept), TotalsTexts(whole));
+        const BillTotals whole = RouteBill(d).forEach([](const BillRow&) {});
+        EXPECT_EQ(kept, whole);
+        EXPECT_EQ(TotalsTexts(kept), TotalsTexts(whole));
+    }
 }
 
 TEST(RouteBill, ErrorsNameTheirPlace) {

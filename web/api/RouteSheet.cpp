@@ -91,7 +91,7 @@ std::string RouteSheet::DefaultMessage(int column) const {
 
 void RouteSheet::CountAll() {
     bill_ = std::make_unique<route::RouteBill>(doc_);  // it reads the defaults once
-    sums_ = {};
+    sums_ = route::BillTotals(doc_.decimals);
     missing_ = 0;
     failed_.assign(static_cast<std::size_t>(bill_->sectionCount()), false);
     for (int i = 0; i < SectionCount(); ++i) Count(i, true);
@@ -105,8 +105,8 @@ void RouteSheet::Count(int section, bool add) {
     }
     try {
         const route::BillRow row = bill_->section(section);
-        if (add) sums_.Add(row.section, route::kBillSeparator);
-        else sums_.Subtract(row.section, route::kBillSeparator);
+        if (add) sums_.add(row);
+        else sums_.subtract(row);
         failed_[k] = false;
     } catch (const route::RouteError&) {
         failed_[k] = true;

@@ -93,7 +93,7 @@ private:
     std::unique_ptr<route::RouteBill> bill_;
     std::vector<bool> failed_;  // per section: it cannot be computed
     int missing_ = 0;
-    zemras::RouteTotals sums_;
+    route::BillTotals sums_;
     std::vector<Step> undo_;
     std::vector<Step> redo_;
 };
