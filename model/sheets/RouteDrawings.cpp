@@ -40,18 +40,12 @@ Box Between(Point a, Point b) {
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
 }
 
-// Text turned a quarter left, read from below, its end at (x, top) of a
-// band `height` long.
-Text Upright(const TextMeasure& measure, double x, double top, double height, const std::string& text) {
+// Text turned a quarter left, read from below: its letters stand left of
+// x, their foot at y.
+Text Upright(const TextMeasure& measure, double x, double y, const std::string& text) {
     const double line = measure.height();
-    return Text{text,
-                measure.font(),
-                {0, -line, height, line},
-                Across::Left,
-                Down::Bottom,
-                kBlack,
-                {x + line / 2 - measure.descent(), top + height},
-                90};
+    return Text{
+        text, measure.font(), {0, -line, measure.advance(text), line}, Across::Left, Down::Bottom, kBlack, {x, y}, 90};
 }
 
 }  // namespace
@@ -75,9 +69,23 @@ RouteProfile RouteProfileOf(const route::RouteDocument& document) {
     return profile;
 }
 
-std::vector<std::size_t> LabelledPickets(const std::vector<double>& xs, double lineHeight) {
+int ProfileSheetCount(int sections) {
+    return std::max(1, (sections + kProfileSectionsPerSheet - 1) / kProfileSectionsPerSheet);
+}
+
+RouteProfile ProfileOfSheet(const RouteProfile& profile, int sheet) {
+    RouteProfile shown;
+    const std::size_t count = profile.pickets.size();
+    const std::size_t first = static_cast<std::size_t>(sheet) * kProfileSectionsPerSheet;
+    if (sheet < 0 || first >= count || (first + 1 == count && first > 0)) return shown;
+    const std::size_t last = std::min(first + kProfileSectionsPerSheet, count - 1);
+    shown.pickets.assign(profile.pickets.begin() + static_cast<std::ptrdiff_t>(first),
+                         profile.pickets.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+    return shown;
+}
+
+std::vector<std::size_t> LabelledPickets(const std::vector<double>& xs, double room) {
     std::vector<std::size_t> labelled;
-    const double room = lineHeight * 1.05;
     for (std::size_t i = 0; i < xs.size(); ++i) {
         if (i + 1 == xs.size()) {
             while (labelled.size() > 1 && xs[i] - xs[labelled.back()] < room) labelled.pop_back();
@@ -94,35 +102,49 @@ Drawing ProfileDrawing(const Box& area, const RouteProfile& profile, TextFont fo
     Drawing drawing;
     const TextMeasure measure(font, dotsPerInch);
     const double line = measure.height();
+    // Every label keeps a gap from the lines about it; a tick is the mark
+    // of a picket left unlabelled and of the scale's round metres.
+    const double gap = line / 6;
+    const double tick = line / 3;
     const std::vector<ProfilePicket>& pickets = profile.pickets;
     const Pen black{kBlack, 0};
 
-    // Bands under the plot, as on a drawn profile: depth, then chainage.
+    // Bands under the plot, as on a drawn profile: the depth and the
+    // chainage of each picket upright, then the scale in metres.
     const std::string depthCaption = "Глубина, м";
     const std::string chainageCaption = "Пикет";
-    const double captionWidth = std::max(measure.advance(depthCaption), measure.advance(chainageCaption)) + line;
-    const double depthBand = measure.advance("0000,000") + line / 2;
-    const double chainageBand = measure.advance("ПК0000+00,00") + line / 2;
-    const Box frame{area.left + captionWidth, area.top + line / 2, area.width - captionWidth - line / 2,
-                    area.height - depthBand - chainageBand - line / 2};
-    // The pickets keep a line's width from the frame, so that the first
-    // and last labels stand inside it.
-    const Box plot{frame.left + line, frame.top, frame.width - 2 * line, frame.height};
+    const std::string distanceCaption = "Расстояние, м";
+    const double captionWidth =
+        std::max({measure.advance(depthCaption), measure.advance(chainageCaption), measure.advance(distanceCaption)}) +
+        line;
+    double depthLength = measure.advance("0000,000");
+    double chainageLength = measure.advance("ПК0000+00,00");
+    for (const ProfilePicket& p : pickets) {
+        depthLength = std::max(depthLength, measure.advance(Figure(p.depthM)));
+        chainageLength = std::max(chainageLength, measure.advance(p.chainage));
+    }
+    const double depthBand = depthLength + tick + 2 * gap;
+    const double chainageBand = chainageLength + tick + 2 * gap;
+    const double distanceBand = tick + 2 * gap + line;
+    // Above the frame a line of captions, then room for the upper half of
+    // the depth scale's first figure.
+    const double frameTop = area.top + line + 2 * gap + line / 2;
+    const Box frame{area.left + captionWidth, frameTop, area.width - captionWidth - line / 2,
+                    area.bottom() - frameTop - depthBand - chainageBand - distanceBand};
+    // The first picket's labels stand left of its line, inside the frame.
+    const double margin = line + 2 * gap;
+    const Box plot{frame.left + margin, frame.top, frame.width - 2 * margin, frame.height};
     const Box depthRow{frame.left, frame.bottom(), frame.width, depthBand};
     const Box chainageRow{frame.left, depthRow.bottom(), frame.width, chainageBand};
+    const Box distanceRow{frame.left, chainageRow.bottom(), frame.width, distanceBand};
 
-    drawing.add(Text{depthCaption,
-                     font,
-                     {area.left, depthRow.top, captionWidth - line / 2, depthBand},
-                     Across::Right,
-                     Down::Middle});
-    drawing.add(Text{chainageCaption,
-                     font,
-                     {area.left, chainageRow.top, captionWidth - line / 2, chainageBand},
-                     Across::Right,
-                     Down::Middle});
-    drawing.add(Rectangle{depthRow, black, std::nullopt});
-    drawing.add(Rectangle{chainageRow, black, std::nullopt});
+    const double captionRight = captionWidth - line / 2;
+    for (const auto& [caption, row] :
+         {std::pair{&depthCaption, depthRow}, {&chainageCaption, chainageRow}, {&distanceCaption, distanceRow}}) {
+        drawing.add(Text{*caption, font, {area.left, row.top, captionRight, row.height}, Across::Right, Down::Middle});
+        drawing.add(Rectangle{row, black, std::nullopt});
+    }
+    drawing.add(Text{"м", font, {area.left, area.top, captionRight, line}, Across::Right, Down::Top});
     if (pickets.empty() || plot.width <= 0 || plot.height <= 0) return drawing;
 
     const double first = pickets.front().metres;
@@ -131,12 +153,12 @@ Drawing ProfileDrawing(const Box& area, const RouteProfile& profile, TextFont fo
     for (const ProfilePicket& p : pickets) deepest = std::max(deepest, p.depthM);
     const double span = last > first ? last - first : 1;
     const double depthRange = deepest > 0 ? deepest * 1.1 : 1;
-    auto xOf = [&](const ProfilePicket& p) {
-        return pickets.size() == 1 ? plot.left + plot.width / 2 : plot.left + (p.metres - first) / span * plot.width;
-    };
+    auto xAt = [&](double metres) { return plot.left + (metres - first) / span * plot.width; };
+    auto xOf = [&](const ProfilePicket& p) { return pickets.size() == 1 ? plot.left + plot.width / 2 : xAt(p.metres); };
     auto yOf = [&](double depth) { return plot.top + std::max(depth, 0.0) / depthRange * plot.height; };
 
-    // Depth axis: ticks at a round step, labelled as the bill writes figures.
+    // The depth scale: dashed lines at a round step across the frame, their
+    // metres at its left.
     const double step = NiceStep(depthRange, std::max(2, static_cast<int>(plot.height / (2.5 * line))));
     for (int k = 0; k * step <= depthRange; ++k) {
         const double y = yOf(k * step);
@@ -145,18 +167,41 @@ Drawing ProfileDrawing(const Box& area, const RouteProfile& profile, TextFont fo
     drawing.add(Rectangle{frame, black, std::nullopt});
     for (int k = 0; k * step <= depthRange; ++k) {
         const double y = yOf(k * step);
-        drawing.add(Text{Figure(k * step),
-                         font,
-                         {area.left, y - line / 2, captionWidth - line / 2, line},
-                         Across::Right,
-                         Down::Middle});
+        drawing.add(
+            Text{Figure(k * step), font, {area.left, y - line / 2, captionRight, line}, Across::Right, Down::Middle});
+    }
+
+    // The scale along: round metres of chainage, each a tick at the band's
+    // top with its figure under it, the step wide enough for the figures to
+    // stand a line apart.
+    if (pickets.size() > 1) {
+        double along =
+            NiceStep(span, std::max(1, static_cast<int>(plot.width / (measure.advance(Figure(last)) + line))));
+        double widest = 0;
+        for (;;) {
+            widest = 0;
+            for (double k = std::ceil(first / along); k * along <= last; ++k)
+                widest = std::max(widest, measure.advance(Figure(k * along)));
+            if (along / span * plot.width >= widest + line) break;
+            along = NiceStep(along * 1.5, 1);
+        }
+        for (double k = std::ceil(first / along); k * along <= last; ++k) {
+            const double x = xAt(k * along);
+            drawing.add(Line{{x, distanceRow.top}, {x, distanceRow.top + tick}, black});
+            const Text figure{Figure(k * along),
+                              font,
+                              {x - widest, distanceRow.top + tick + gap, 2 * widest, line},
+                              Across::Centre,
+                              Down::Top};
+            const Box ink = InkBox(figure, dotsPerInch);
+            if (ink.left > frame.left + gap && ink.right() < frame.right() - gap) drawing.add(figure);
+        }
     }
 
     // The trench, ground to bottom. Many more pickets than device pixels
     // keep only each pixel column's first, shallowest, deepest and last.
     const double pixel = std::max(plot.width / 4000.0, 1e-9);
     std::vector<Point> bottom;
-    std::vector<double> markXs;
     for (std::size_t i = 0; i < pickets.size();) {
         const double x = xOf(pickets[i]);
         const long column = std::lround(x / pixel);
@@ -173,7 +218,6 @@ Drawing ProfileDrawing(const Box& area, const RouteProfile& profile, TextFont fo
             bottom.push_back({x, yOf(high)});
             bottom.push_back({x, yOf(pickets[j - 1].depthM)});
         }
-        markXs.push_back(x);
         i = j;
     }
 
@@ -192,23 +236,34 @@ Drawing ProfileDrawing(const Box& area, const RouteProfile& profile, TextFont fo
     trench.push_back({bottom.front().x, yOf(0)});
     drawing.add(Path{std::move(trench), true, std::nullopt, kTrench});
 
-    // Every picket marked from the ground to the bottom, and in both bands.
-    for (double x : markXs) {
-        drawing.add(Line{{x, yOf(0)}, {x, plot.bottom()}, {kMark, 0}});
-        drawing.add(Line{{x, depthRow.top}, {x, chainageRow.bottom()}, {kMark, 0}});
+    // A labelled picket's line runs from the ground to the bottom and
+    // through both bands, its labels at its left reading up; a picket with
+    // no room for its labels is a tick at the top of each band, above the
+    // labels.
+    std::vector<double> xs(pickets.size());
+    for (std::size_t i = 0; i < pickets.size(); ++i) xs[i] = xOf(pickets[i]);
+    const std::vector<std::size_t> labelled = LabelledPickets(xs, line + 2 * gap);
+    std::size_t next = 0;
+    double lastTick = -INFINITY;
+    for (std::size_t i = 0; i < pickets.size(); ++i) {
+        if (next < labelled.size() && labelled[next] == i) {
+            ++next;
+            drawing.add(Line{{xs[i], yOf(0)}, {xs[i], plot.bottom()}, {kMark, 0}});
+            drawing.add(Line{{xs[i], depthRow.top}, {xs[i], chainageRow.bottom()}, {kMark, 0}});
+        } else if (xs[i] - lastTick >= pixel) {
+            lastTick = xs[i];
+            drawing.add(Line{{xs[i], depthRow.top}, {xs[i], depthRow.top + tick}, {kMark, 0}});
+            drawing.add(Line{{xs[i], chainageRow.top}, {xs[i], chainageRow.top + tick}, {kMark, 0}});
+        }
     }
 
     drawing.add(Path{bottom, false, Pen{kBottom, line / 6}, std::nullopt});
     drawing.add(Line{{frame.left, yOf(0)}, {frame.right(), yOf(0)}, {kGround, line / 5}});
-    drawing.add(
-        Text{"поверхность земли", font, {plot.left, plot.top + line / 6, plot.width, line}, Across::Right, Down::Top});
+    drawing.add(Text{"поверхность земли", font, {plot.left, area.top, plot.width, line}, Across::Right, Down::Top});
 
-    // Labels where they find room, turned upright.
-    std::vector<double> xs(pickets.size());
-    for (std::size_t i = 0; i < pickets.size(); ++i) xs[i] = xOf(pickets[i]);
-    for (std::size_t i : LabelledPickets(xs, line)) {
-        drawing.add(Upright(measure, xs[i], depthRow.top + line / 4, depthBand - line / 2, Figure(pickets[i].depthM)));
-        drawing.add(Upright(measure, xs[i], chainageRow.top + line / 4, chainageBand - line / 2, pickets[i].chainage));
+    for (std::size_t i : labelled) {
+        drawing.add(Upright(measure, xs[i] - gap, depthRow.bottom() - gap, Figure(pickets[i].depthM)));
+        drawing.add(Upright(measure, xs[i] - gap, chainageRow.bottom() - gap, pickets[i].chainage));
     }
     return drawing;
 }
@@ -243,7 +298,9 @@ Drawing CrossSectionDrawing(const Box& area, const CrossSection& section, TextFo
     const double m = std::max(section.slopeRatio, 0.0);
     const double top = b + 2 * m * H;
     const double ground = std::max(top * 1.3, std::max(b, 0.5));
-    const Box room{area.left + 4 * line, area.top + 3 * line, area.width - 8 * line, area.height - 7 * line};
+    // Room about the trench: above it for the pipe's figure, at its sides
+    // and under it for the dimensions.
+    const Box room{area.left + 9 * line, area.top + 4.5 * line, area.width - 18 * line, area.height - 8.5 * line};
     if (room.width <= 0 || room.height <= 0) return drawing;
     const double height = std::max(H, 0.1);
     const double scale = std::min(room.width / ground, room.height / height);
@@ -273,9 +330,11 @@ Drawing CrossSectionDrawing(const Box& area, const CrossSection& section, TextFo
     }
     if (d > 0) drawing.add(Ellipse{at(0, H - s - d / 2), d / 2 * scale, d / 2 * scale, {kPipe, line / 8}, kPipeFill});
 
-    // Dimensions: bottom width under the trench, depth at its right.
+    // Dimensions: bottom width under the trench, depth at its right, each
+    // figure a gap clear of its ticks.
     const Pen pen{kDimension, 0};
     const double tick = line / 3;
+    const double gap = line / 6;
     const Point bl = at(-b / 2, H), br = at(b / 2, H);
     const double yb = bl.y + 1.5 * line;
     drawing.add(Line{bl, {bl.x, yb + tick}, pen});
@@ -285,7 +344,7 @@ Drawing CrossSectionDrawing(const Box& area, const CrossSection& section, TextFo
     drawing.add(Line{{br.x - tick, yb + tick}, {br.x + tick, yb - tick}, pen});
     drawing.add(Text{"b = " + section.bottomWidthText + " м",
                      font,
-                     {bl.x - 3 * line, yb, br.x - bl.x + 6 * line, line * 1.2},
+                     {bl.x - 3 * line, yb + tick + gap, br.x - bl.x + 6 * line, line},
                      Across::Centre,
                      Down::Top,
                      kDimension});
@@ -299,43 +358,45 @@ Drawing CrossSectionDrawing(const Box& area, const CrossSection& section, TextFo
     drawing.add(Line{{xd - tick, br.y + tick}, {xd + tick, br.y - tick}, pen});
     drawing.add(Text{"H = " + section.depthText + " м",
                      font,
-                     {xd + line / 2, (tr.y + br.y) / 2 - line / 2, 8 * line, line},
+                     {xd + tick + gap, (tr.y + br.y) / 2 - line / 2, 8 * line, line},
                      Across::Left,
                      Down::Middle,
                      kDimension});
 
-    // The slope on the left wall; the pipe and the sand by short leaders
-    // to the right and left of the bottom.
-    const Point wall = at(-(b / 2 + m * H / 2), H / 2);
-    drawing.add(Text{"1:" + section.slopeText,
-                     font,
-                     {wall.x - 7.5 * line, wall.y - line / 2, 6.5 * line, line},
-                     Across::Right,
-                     Down::Middle,
-                     kDimension});
+    // The pipe's leader goes straight up through the backfill to a shelf
+    // above the ground, where nothing else is drawn; its figure stands on
+    // the shelf.
     if (d > 0) {
-        const Point c = at(0, H - s - d / 2);
-        const double r = d / 2 * scale;
-        const Point edge{c.x + r * 0.7, c.y - r * 0.7};
-        const Point label{std::max(edge.x + 2 * line, br.x + line), edge.y - 1.5 * line};
-        drawing.add(Line{edge, label, pen});
-        drawing.add(Line{label, {label.x + 5 * line, label.y}, pen});
-        drawing.add(Text{"Ø " + section.diameterText + " мм",
-                         font,
-                         {label.x, label.y - line, 10 * line, line},
-                         Across::Left,
-                         Down::Bottom,
-                         kDimension});
+        const std::string text = "Ø " + section.diameterText + " мм";
+        const Point crown = at(0, H - s - d);
+        const double shelf = std::min(crown.y, y0) - 1.5 * line;
+        const double width = measure.advance(text);
+        drawing.add(Line{crown, {crown.x, shelf}, pen});
+        drawing.add(Line{{crown.x, shelf}, {crown.x + width + 2 * gap, shelf}, pen});
+        drawing.add(
+            Text{text, font, {crown.x + gap, shelf - gap - line, width, line}, Across::Left, Down::Top, kDimension});
     }
-    const Point sandPoint = at(-b / 4, H - s / 2);
-    const Point sandLabel{std::min(sandPoint.x - 2 * line, bl.x - line), sandPoint.y - 1.5 * line};
-    drawing.add(Line{sandPoint, sandLabel, pen});
-    drawing.add(Line{sandLabel, {sandLabel.x - 6 * line, sandLabel.y}, pen});
-    drawing.add(Text{"песок " + section.sandText + " м",
+
+    // Left of the trench: the sand's figure on a shelf led out of the sand
+    // bed, the slope above it; each a line clear of the wall, which leans
+    // out the higher it goes.
+    auto wallAt = [&](double y) { return at(-(b / 2 + m * (H - std::clamp((y - y0) / scale, 0.0, H))), 0).x; };
+    const std::string sandText = "песок " + section.sandText + " м";
+    const double sandY = at(0, H - s / 2).y;
+    const double sandTop = sandY - gap - line;
+    const double sandRight = wallAt(sandTop) - line / 2;
+    const double sandWidth = measure.advance(sandText);
+    drawing.add(Line{at(-b / 4, H - s / 2), {sandRight - sandWidth, sandY}, pen});
+    drawing.add(
+        Text{sandText, font, {sandRight - sandWidth, sandTop, sandWidth, line}, Across::Left, Down::Top, kDimension});
+
+    const std::string slopeText = "1:" + section.slopeText;
+    const double slopeTop = std::min(at(0, H / 2).y - line / 2, sandTop - gap - line);
+    drawing.add(Text{slopeText,
                      font,
-                     {sandLabel.x - 10 * line, sandLabel.y - line, 10 * line, line},
+                     {area.left, slopeTop, wallAt(slopeTop) - line / 2 - area.left, line},
                      Across::Right,
-                     Down::Bottom,
+                     Down::Top,
                      kDimension});
     return drawing;
 }

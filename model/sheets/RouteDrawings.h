@@ -33,20 +33,35 @@ struct RouteProfile {
 // cannot, and pickets that do not lie after the previous one, are left out.
 RouteProfile RouteProfileOf(const route::RouteDocument& document);
 
+// The profile on paper runs over as many sheets as it needs, each showing
+// at most this many sections: on A4 at 6 pt every picket of sections of
+// equal length has room for its labels about one and a half times over.
+inline constexpr int kProfileSectionsPerSheet = 50;
+
+// The sheets of the profile of a route of `sections` sections, one at least.
+int ProfileSheetCount(int sections);
+
+// The pickets a sheet of the profile shows (sheet from 0): its sections'
+// pickets, the last one shared with the next sheet; none past the last.
+RouteProfile ProfileOfSheet(const RouteProfile& profile, int sheet);
+
 // The longitudinal profile: chainage along, depth down; the ground line at
-// depth 0 and the trench bottom through the pickets' depths; every picket
-// marked with a line from ground to bottom and labelled with its chainage
-// and depth wherever the label finds room (the first and last always).
-// highlightedSection, the document's 0-based section (from row i to row
-// i + 1), is shaded; -1 for none. Many more pickets than pixels are drawn
-// as the envelope of each pixel column, so a long route stays small.
+// depth 0 and the trench bottom through the pickets' depths, with a scale
+// of depth in metres at the left. Under the plot three bands: each picket's
+// depth and chainage, read upright at the left of the picket's line
+// wherever they find room (the first and last always; a picket left out is
+// a tick at the top of the bands), then a scale of round metres along.
+// No label touches a line. highlightedSection, the document's 0-based
+// section (from row i to row i + 1), is shaded; -1 for none. Many more
+// pickets than pixels are drawn as the envelope of each pixel column, so a
+// long route stays small.
 Drawing ProfileDrawing(const Box& area, const RouteProfile& profile, TextFont font, double dotsPerInch,
                        int highlightedSection = -1);
 
-// The pickets the profile labels (indices into profile.pickets), and where
-// their labels stand: the first and the last always, one between them only
-// a line's height clear of both.
-std::vector<std::size_t> LabelledPickets(const std::vector<double>& xs, double lineHeight);
+// The pickets the profile labels (indices into xs, their places along): the
+// first and the last always, one between them only `room` clear of the
+// labelled one before it and of the last.
+std::vector<std::size_t> LabelledPickets(const std::vector<double>& xs, double room);
 
 // A trench cross-section as the calculation sees it.
 struct CrossSection {
@@ -64,7 +79,7 @@ CrossSection CrossSectionOf(const route::BillRow& row);
 
 // The trapezoid of the trench with the sand bed and the pipe on it, drawn
 // to scale, with the dimensions: bottom width, depth, slope "1:m", pipe
-// diameter and sand height.
+// diameter and sand height, no figure touching a line.
 Drawing CrossSectionDrawing(const Box& area, const CrossSection& section, TextFont font, double dotsPerInch);
 
 }  // namespace zemras::sheets
