@@ -50,6 +50,23 @@ struct Options {
                             QStringLiteral("M")};
     QCommandLineOption wells{QStringLiteral("wells"),
                              QStringLiteral("Колодцы на трассе по умолчанию (+1 % к объему траншеи).")};
+    QCommandLineOption decimals{
+        QStringLiteral("decimals"),
+        QStringLiteral("Объемы в ведомости округлить до N знаков после запятой (от 0 до 6); «Итого» — сумма "
+                       "округленных. Без параметра — все цифры расчета."),
+        QStringLiteral("N")};
+    QCommandLineOption object{QStringLiteral("object"), QStringLiteral("Объект: в заголовок ведомости."),
+                              QStringLiteral("TEXT")};
+    QCommandLineOption customer{QStringLiteral("customer"), QStringLiteral("Заказчик: в заголовок ведомости."),
+                                QStringLiteral("TEXT")};
+    QCommandLineOption date{
+        QStringLiteral("date"),
+        QStringLiteral("Дата ведомости, как ее написать (по умолчанию — день, когда она записана)."),
+        QStringLiteral("TEXT")};
+    QCommandLineOption author{QStringLiteral("author"), QStringLiteral("Составил: фамилия и инициалы для подписи."),
+                              QStringLiteral("NAME")};
+    QCommandLineOption checker{QStringLiteral("checker"), QStringLiteral("Проверил: фамилия и инициалы для подписи."),
+                               QStringLiteral("NAME")};
 
     void addTo(QCommandLineParser& parser) const {
         parser.setApplicationDescription(
@@ -57,7 +74,8 @@ struct Options {
                            "как в окне ЗЕМРАС.\nЧисла пишутся с запятой или с точкой."));
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         for (const QCommandLineOption* o :
-             {&help, &version, &exportFilename, &exportType, &pipe, &bottomWidth, &slope, &diameter, &sand, &wells}) {
+             {&help, &version, &exportFilename, &exportType, &pipe, &bottomWidth, &slope, &diameter, &sand, &wells,
+              &decimals, &object, &customer, &date, &author, &checker}) {
             parser.addOption(*o);
         }
         parser.addPositionalArgument(QStringLiteral("ROUTE"), QStringLiteral("Трасса: файл CSV или .zroute."),
@@ -154,6 +172,25 @@ RouteCommand ParseRouteCommandLine(const QStringList& arguments) {
         }
     }
     if (parser.isSet(o.wells)) command.defaults[static_cast<std::size_t>(Index(RouteColumn::Wells))] = kYesWord;
+    if (parser.isSet(o.decimals)) {
+        const QString text = parser.value(o.decimals);
+        bool number = false;
+        const int places = text.trimmed().toInt(&number);
+        if (!number || places < kMinBillDecimals || places > kMaxBillDecimals) {
+            return usage(QStringLiteral("--decimals: %1 — ожидается целое число от %2 до %3")
+                             .arg(Quoted(text))
+                             .arg(kMinBillDecimals)
+                             .arg(kMaxBillDecimals));
+        }
+        command.decimals = places;
+    }
+    const std::pair<const QCommandLineOption*, std::string RouteTitle::*> titles[] = {
+        {&o.object, &RouteTitle::object}, {&o.customer, &RouteTitle::customer}, {&o.date, &RouteTitle::date},
+        {&o.author, &RouteTitle::author}, {&o.checker, &RouteTitle::checker},
+    };
+    for (const auto& [option, field] : titles) {
+        if (parser.isSet(*option)) command.title.*field = ToUtf8(parser.value(*option));
+    }
 
     if (!parser.isSet(o.exportFilename)) {
         if (parser.isSet(o.exportType)) return usage(QStringLiteral("--export-type задан без --export-filename"));
@@ -215,7 +252,8 @@ int RunRouteExport(const RouteCommand& command) {
     }
     RemoveStagingFilesOnEndingSignals();
     try {
-        ExportRouteBill(command.route, command.defaults, command.format, command.output);
+        ExportRouteBill(command.route, {command.defaults, command.title, command.decimals}, command.format,
+                        command.output);
         return kExitDone;
     } catch (const RouteError& e) {
         PrintError(ToQString(e.text()));

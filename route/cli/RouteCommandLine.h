@@ -3,7 +3,9 @@
 //
 //   zemras-route --export-filename=OUT [--export-type=csv|xlsx|pdf]
 //                [--pipe=plastic|steel] [--bottom-width=M] [--slope=M]
-//                [--diameter=MM] [--sand=M] [--wells] ROUTE.csv|ROUTE.zroute
+//                [--diameter=MM] [--sand=M] [--wells] [--decimals=N]
+//                [--object=TEXT] [--customer=TEXT] [--date=TEXT]
+//                [--author=NAME] [--checker=NAME] ROUTE.csv|ROUTE.zroute
 //
 // Exit statuses: 0 done, 1 a data error (the route, its file or the output
 // file), 2 a usage error (an OUT that is the route's own file among them).
@@ -42,6 +44,10 @@ struct RouteCommand {
     // The defaults the options give, as typed (the pipe and wells options
     // as the words of their columns); empty where no option was given.
     RouteCells defaults;
+    // The object's data the options give, as typed; empty where none.
+    RouteTitle title;
+    // --decimals: the volumes rounded for print.
+    std::optional<int> decimals;
 };
 
 // arguments: the whole command line, the program name first.
