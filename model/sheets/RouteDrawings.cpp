@@ -117,8 +117,8 @@ Drawing ProfileDrawing(const Box& area, const RouteProfile& profile, TextFont fo
     const double captionWidth =
         std::max({measure.advance(depthCaption), measure.advance(chainageCaption), measure.advance(distanceCaption)}) +
         line;
-    double depthLength = measure.advance("0000,000");
-    double chainageLength = measure.advance("ПК0000+00,00");
+    double depthLength = measure.advance("00,000");
+    double chainageLength = measure.advance("ПК000+00,0");
     for (const ProfilePicket& p : pickets) {
         depthLength = std::max(depthLength, measure.advance(Figure(p.depthM)));
         chainageLength = std::max(chainageLength, measure.advance(p.chainage));

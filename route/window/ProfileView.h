@@ -14,9 +14,10 @@ public:
     explicit ProfileView(RouteSheet* sheet, QWidget* parent = nullptr);
 
     void SetCurrentSection(int section);
-    // Room for the plot above the two bands of labels.
-    QSize sizeHint() const override { return {800, 300}; }
-    QSize minimumSizeHint() const override { return {200, 240}; }
+    // Room for the plot above the three bands: the pickets' depths and
+    // chainages, and the metres along.
+    QSize sizeHint() const override { return {800, 360}; }
+    QSize minimumSizeHint() const override { return {200, 300}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
