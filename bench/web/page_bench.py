@@ -94,7 +94,11 @@ def pasted_and_edited_ms():
         for k in range(EDIT_RUNS):
             before = totals(driver)
             driver.find_element(By.ID, "pickets-0-1").click()
-            driver.switch_to.active_element.send_keys(f"{2 + k / 10:.1f}".replace(".", ","), Keys.RETURN)
+            # The depth typed, then Return alone once its frame is drawn, as
+            # a person types: the clock measures the edit, not the typing.
+            driver.switch_to.active_element.send_keys(f"{2 + k / 10:.1f}".replace(".", ","))
+            driver.execute_async_script("zemrasFrameAfter(performance.now()).then(arguments[arguments.length - 1])")
+            driver.switch_to.active_element.send_keys(Keys.RETURN)
             driver.execute_async_script("""
                 const done = arguments[arguments.length - 1];
                 const wait = () => (zemrasEdits.length > arguments[0] ? done() : setTimeout(wait, 10));

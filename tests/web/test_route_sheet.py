@@ -170,6 +170,35 @@ class RouteSheetTest(unittest.TestCase):
         d.switch_to.active_element.send_keys(Keys.CONTROL, "y")
         self.assertEqual(d.find_element(By.ID, "pickets-1-1").text, "2.1")
 
+    def test_a_long_route_scrolled_and_edited_shows_the_command_lines_rows(self):
+        """Only the rows in view are drawn: scrolled to the end, and with a
+        depth typed there, the rows shown are the command line's."""
+        d = self.driver
+        def route_text(depth_at_398):
+            depths = [f"{1.5 + (k % 7) / 10:.1f}".replace(".", ",") for k in range(400)]
+            depths[398] = depth_at_398
+            return HEADER + "".join(f"{5 * k}\t{depths[k]}\t0,8\t0,5\t315\t0,1\tпластик\tнет\n" for k in range(400))
+
+        paste(d, 0, 0, route_text("1,5"))
+        for grid in ("pickets", "bill"):
+            d.execute_script("const g = document.getElementById(arguments[0]); g.scrollTop = g.scrollHeight;", grid)
+        WebDriverWait(d, 10).until(lambda _: d.find_elements(By.ID, "pickets-399-1"))
+        click_cell(d, 398, 1)
+        d.switch_to.active_element.send_keys("3,3", Keys.RETURN)
+        route = self.folder / "long.csv"
+        route.write_text(route_text("3,3").replace("\t", ";"), encoding="utf-8")
+        bill, said = command_line(route)
+        self.assertEqual(said, "")
+        expected = rows_of(bill)
+        shown = d.execute_script("""
+            return [...document.querySelectorAll('#bill tbody tr[role="row"]')].map(
+                (row) => [Number(row.getAttribute('aria-rowindex')), [...row.children].map((c) => c.textContent)]);""")
+        self.assertIn(398, [index - 2 for index, _ in shown])  # the edited section is among those drawn
+        for index, texts in shown:
+            self.assertEqual(texts, expected[index - 1])
+        self.assertEqual(page_bill(d)[-1], expected[-1])
+        self.assertEqual(d.find_element(By.ID, "pickets-398-1").text, "3,3")
+
     def test_what_is_typed_into_a_selected_cell_is_its_text_from_the_first_character(self):
         """Typing into a selected cell, not yet edited, starts the editing
         with the key's character, whatever the script or input tool."""

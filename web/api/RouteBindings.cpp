@@ -32,6 +32,8 @@ val ChangeOf(const SheetChange& change) {
     result.set("at", change.reach.at);
     result.set("removed", change.reach.removed);
     result.set("inserted", change.reach.inserted);
+    result.set("top", change.reach.top);
+    result.set("bottom", change.reach.bottom);
     result.set("firstSection", change.reach.firstSection);
     result.set("oldSections", change.reach.oldSections);
     result.set("newSections", change.reach.newSections);
@@ -73,6 +75,13 @@ val Row(const RouteSheet& sheet, int row) {
     val cells = val::array();
     for (int k = 0; k < zemras::route::kRouteColumnCount; ++k) cells.call<void>("push", sheet.Cell(row, k));
     return cells;
+}
+
+// The messages of a row's cells, in its columns' order.
+val RowMessages(const RouteSheet& sheet, int row) {
+    val messages = val::array();
+    for (int k = 0; k < zemras::route::kRouteColumnCount; ++k) messages.call<void>("push", sheet.CellMessage(row, k));
+    return messages;
 }
 
 val Totals(const RouteSheet& sheet) { return ArrayOf(sheet.TotalsTexts()); }
@@ -121,6 +130,7 @@ EMSCRIPTEN_BINDINGS(zemras_route) {
         .function("fileName", &FileName)
         .function("rowCount", &RouteSheet::RowCount)
         .function("row", &Row)
+        .function("rowMessages", &RowMessages)
         .function("cellMessage", &RouteSheet::CellMessage)
         .function("defaultText", &RouteSheet::Default)
         .function("defaultMessage", &RouteSheet::DefaultMessage)

@@ -7,17 +7,29 @@ import { openSlots } from './slots.js';
 const byId = (id) => document.getElementById(id);
 
 // Rows drawn beyond the visible ones, so that scrolling shows no gap.
-const kSpareRows = 20;
+const kSpareRows = 4;
 const kNewRouteName = 'Новая трасса';
 
-// One ARIA grid drawn from a source of rows; only the rows in view are
-// in the document, the others stand as the height of two spacers.
+// One ARIA grid drawn from a source of rows; only the rows in view (and a
+// few around them) are in the document, the others stand as the height of
+// two spacers. A drawn row stays as it is until its row changes: an edit
+// redraws the rows it reached, a scroll the rows it brings in, and a cell
+// is written only when its text or message differs. The geometry is read
+// once and then kept (the scroll position from the scroll events, the
+// view's height from a resize observer), so that drawing never makes the
+// browser lay the page out before its next frame.
 class Grid {
   constructor(element, captions, source) {
     this.element = element;
-    this.source = source; // {count(), cells(row) -> [texts], messages(row) -> [texts] | null, rowMessage(row)}
+    // {count(), row(r) -> {texts, messages: [texts] | null, message}, footer() -> texts, figure: [bool]}
+    this.source = source;
     this.columns = captions.length;
     this.rowHeight = 0;
+    this.headerHeight = 0;
+    this.scrollTop = 0;
+    this.viewHeight = 0;
+    this.first = 0;
+    this.rows = []; // the drawn rows, from `first` on
     this.element.setAttribute('aria-colcount', String(this.columns));
     this.table = document.createElement('table');
     this.table.setAttribute('role', 'presentation');
@@ -32,74 +44,134 @@ class Grid {
       head.append(cell);
     });
     this.body = this.table.createTBody();
+    this.before = this.spacer();
+    this.after = this.spacer();
+    this.body.append(this.before, this.after);
     this.foot = this.table.createTFoot();
+    if (source.footer) this.footer = this.newRow(-1);
     this.element.append(this.table);
-    this.element.addEventListener('scroll', () => this.draw());
+    this.element.addEventListener('scroll', () => {
+      this.scrollTop = this.element.scrollTop;
+      this.draw([]);
+    });
+    new ResizeObserver(() => {
+      this.viewHeight = this.element.clientHeight;
+      this.headerHeight = this.table.tHead.offsetHeight;
+      this.draw([]);
+    }).observe(this.element);
+  }
+
+  spacer() {
+    const row = document.createElement('tr');
+    row.className = 'spacer';
+    row.setAttribute('aria-hidden', 'true');
+    return row;
   }
 
   cellId(row, column) { return `${this.element.id}-${row}-${column}`; }
 
   // The rows in view, and those around them.
-  range() {
-    const count = this.source.count();
-    if (!this.rowHeight) return [0, Math.min(count, 2 * kSpareRows)];
-    const first = Math.max(0, Math.floor(this.element.scrollTop / this.rowHeight) - kSpareRows);
-    const shown = Math.ceil(this.element.clientHeight / this.rowHeight) + 2 * kSpareRows;
-    return [first, Math.min(count, first + shown)];
+  range(count) {
+    if (!this.rowHeight || !this.viewHeight) return [0, Math.min(count, 2 * kSpareRows)];
+    const first = Math.max(0, Math.floor(this.scrollTop / this.rowHeight) - kSpareRows);
+    const shown = Math.ceil(this.viewHeight / this.rowHeight) + 2 * kSpareRows;
+    return [Math.min(first, count), Math.min(count, first + shown)];
   }
 
-  draw() {
+  // Draws the rows in view. `changed` lists the [from, to) spans of rows
+  // whose content changed and that are read again; none given: every row.
+  draw(changed) {
     const count = this.source.count();
-    this.element.setAttribute('aria-rowcount', String(count + 1 + (this.source.footer ? 1 : 0)));
-    const [first, last] = this.range();
+    this.element.setAttribute('aria-rowcount', String(count + 1 + (this.footer ? 1 : 0)));
+    const [first, last] = this.range(count);
+    const stale = (r) => !changed || changed.some(([from, to]) => r >= from && r < to);
+    const kept = new Map();
+    this.rows.forEach((row, i) => kept.set(this.first + i, row));
     const rows = [];
-    const spacer = (height) => {
-      const row = document.createElement('tr');
-      row.className = 'spacer';
-      row.setAttribute('aria-hidden', 'true');
-      row.style.height = `${height}px`;
-      return row;
-    };
-    if (first > 0) rows.push(spacer(first * this.rowHeight));
-    for (let r = first; r < last; ++r) rows.push(this.drawRow(r, this.source.cells(r), r + 2));
-    if (last < count && this.rowHeight) rows.push(spacer((count - last) * this.rowHeight));
-    this.body.replaceChildren(...rows);
-    if (this.source.footer) this.foot.replaceChildren(this.drawRow(-1, this.source.footer(), count + 2));
-    if (!this.rowHeight && last > first) {
-      this.rowHeight = this.body.rows[0].getBoundingClientRect().height || 0;
-      if (this.rowHeight && last < count) this.draw();
+    let moved = this.first !== first || this.rows.length !== last - first;
+    for (let r = first; r < last; ++r) {
+      let row = kept.get(r);
+      if (row) {
+        kept.delete(r);
+        if (stale(r)) this.fill(row, r);
+      } else {
+        row = this.newRow(r);
+        this.fill(row, r);
+        moved = true;
+      }
+      rows.push(row);
     }
-    this.drawn = [first, last];
+    this.first = first;
+    this.rows = rows;
+    if (moved) {
+      // The rows kept stay in place: only those scrolled in are put in.
+      for (const row of kept.values()) row.remove();
+      let previous = this.before;
+      for (const row of rows) {
+        if (previous.nextSibling !== row) previous.after(row);
+        previous = row;
+      }
+    }
+    setHeight(this.before, first * this.rowHeight);
+    setHeight(this.after, this.rowHeight ? (count - last) * this.rowHeight : 0);
+    if (this.footer) this.fillTexts(this.footer, this.source.footer(), null, '');
+    if (!this.rowHeight && rows.length) {
+      // Once, with the first rows: the height every row has.
+      this.rowHeight = rows[0].getBoundingClientRect().height || 0;
+      this.headerHeight = this.table.tHead.offsetHeight;
+      this.viewHeight = this.element.clientHeight;
+      if (this.rowHeight) this.draw([]);
+    }
   }
 
-  drawRow(r, texts, index) {
+  newRow(r) {
     const row = document.createElement('tr');
     row.setAttribute('role', 'row');
-    row.setAttribute('aria-rowindex', String(index));
-    const messages = r >= 0 && this.source.messages ? this.source.messages(r) : null;
-    const rowMessage = r >= 0 && this.source.rowMessage ? this.source.rowMessage(r) : '';
-    if (r < 0) row.className = 'totals';
-    if (rowMessage) {
-      row.classList.add('failed');
-      row.title = rowMessage;
-    }
-    texts.forEach((text, k) => {
+    for (let k = 0; k < this.columns; ++k) {
       const cell = document.createElement('td');
       cell.setAttribute('role', k === 0 && r < 0 ? 'rowheader' : 'gridcell');
       cell.setAttribute('aria-colindex', String(k + 1));
-      cell.id = r >= 0 ? this.cellId(r, k) : `${this.element.id}-totals-${k}`;
-      cell.textContent = text;
       if (this.source.figure && this.source.figure[k]) cell.className = 'figure';
-      const message = messages ? messages[k] : (k === 0 ? rowMessage : '');
-      if (message) {
-        cell.classList.add('bad');
-        cell.setAttribute('aria-invalid', 'true');
-        cell.title = message;
-        cell.setAttribute('aria-describedby', this.describe(cell.id, message));
-      }
+      if (r < 0) cell.id = `${this.element.id}-totals-${k}`;
       row.append(cell);
-    });
+    }
+    if (r < 0) {
+      row.className = 'totals';
+      this.foot.append(row);
+    }
     return row;
+  }
+
+  fill(row, r) {
+    const index = String(r + 2);
+    if (row.getAttribute('aria-rowindex') !== index) {
+      row.setAttribute('aria-rowindex', index);
+      [...row.cells].forEach((cell, k) => { cell.id = this.cellId(r, k); });
+    }
+    const { texts, messages, message } = this.source.row(r);
+    this.fillTexts(row, texts, messages, message);
+  }
+
+  // A row's texts, and the messages of its bad cells (or of the whole row).
+  fillTexts(row, texts, messages, rowMessage) {
+    row.classList.toggle('failed', Boolean(rowMessage));
+    if (row.title !== rowMessage) row.title = rowMessage;
+    texts.forEach((text, k) => {
+      const cell = row.cells[k];
+      if (cell.textContent !== text) cell.textContent = text;
+      const message = messages ? messages[k] : (k === 0 ? rowMessage : '');
+      const note = message ? `${cell.id}-message` : null;
+      if (cell.title === message && cell.getAttribute('aria-describedby') === note) return;
+      cell.title = message;
+      cell.classList.toggle('bad', Boolean(message));
+      if (message) {
+        cell.setAttribute('aria-invalid', 'true');
+        cell.setAttribute('aria-describedby', this.describe(cell.id, message));
+      } else {
+        cell.removeAttribute('aria-invalid');
+        cell.removeAttribute('aria-describedby');
+      }
+    });
   }
 
   // A message the cell is described by: an element of its own, outside
@@ -118,17 +190,29 @@ class Grid {
 
   cell(row, column) { return document.getElementById(this.cellId(row, column)); }
 
-  // Scrolls so that the row is in view, and draws it.
+  scrollToTop() {
+    this.element.scrollTop = 0;
+    this.scrollTop = 0;
+  }
+
+  // Scrolls so that the row is in view, and draws the rows it brings in.
   reveal(row) {
     if (!this.rowHeight) return;
     const top = row * this.rowHeight;
-    const view = this.element;
-    const header = this.table.tHead.getBoundingClientRect().height;
-    if (top < view.scrollTop) view.scrollTop = top;
-    else if (top + this.rowHeight + header > view.scrollTop + view.clientHeight)
-      view.scrollTop = top + this.rowHeight + header - view.clientHeight;
-    this.draw();
+    const bottom = top + this.rowHeight + this.headerHeight;
+    let scrollTop = this.scrollTop;
+    if (top < scrollTop) scrollTop = top;
+    else if (bottom > scrollTop + this.viewHeight) scrollTop = bottom - this.viewHeight;
+    if (scrollTop === this.scrollTop) return;
+    this.element.scrollTop = scrollTop;
+    this.scrollTop = this.element.scrollTop;
+    this.draw([]);
   }
+}
+
+function setHeight(spacer, height) {
+  const text = `${height}px`;
+  if (spacer.style.height !== text) spacer.style.height = text;
 }
 
 function download(bytes, name, type) {
@@ -162,13 +246,13 @@ export function bindRoute(api) {
   const pickets = new Grid(byId('pickets'), columns, {
     // One empty row after the last: typing there adds a picket.
     count: () => sheet.rowCount() + 1,
-    cells: (r) => (r < sheet.rowCount() ? sheet.row(r) : columns.map(() => '')),
-    messages: (r) => (r < sheet.rowCount() ? columns.map((_, k) => sheet.cellMessage(r, k)) : null),
+    row: (r) => (r < sheet.rowCount()
+      ? { texts: sheet.row(r), messages: sheet.rowMessages(r), message: '' }
+      : { texts: columns.map(() => ''), messages: null, message: '' }),
   });
   const bill = new Grid(byId('bill'), api.billCaptions(), {
     count: () => sheet.sectionCount(),
-    cells: (r) => sheet.section(r).texts,
-    rowMessage: (r) => sheet.section(r).message,
+    row: (r) => sheet.section(r),
     footer: () => sheet.totals(),
     figure: api.figureBillColumns(),
   });
@@ -212,13 +296,22 @@ export function bindRoute(api) {
       cell.classList.add('active');
       byId('pickets').setAttribute('aria-activedescendant', cell.id);
     }
-    cellMessage.textContent = active.row < sheet.rowCount() ? sheet.cellMessage(active.row, active.column) : '';
-    placeEditor(cell);
+    const text = active.row < sheet.rowCount() ? sheet.cellMessage(active.row, active.column) : '';
+    if (cellMessage.textContent !== text) cellMessage.textContent = text;
+    labelEditor(cell);
+    placeEditorSoon();
   }
 
-  function drawAll() {
-    pickets.draw();
-    bill.draw();
+  // The rows an edit reached are drawn again; with rows put in or taken
+  // out, or the defaults changed, every row in view.
+  function drawAll(change) {
+    if (!change || change.whole || change.inserted !== change.removed) {
+      pickets.draw();
+      bill.draw();
+    } else {
+      pickets.draw(change.bottom >= change.top ? [[change.top, change.bottom + 1]] : []);
+      bill.draw([[change.firstSection, change.firstSection + change.newSections]]);
+    }
     showActive();
     byId('route-undo').disabled = !sheet.canUndo();
     byId('route-redo').disabled = !sheet.canRedo();
@@ -231,7 +324,7 @@ export function bindRoute(api) {
   function changed(change) {
     if (!change.changed) return;
     if (change.whole) showDefaults();
-    drawAll();
+    drawAll(change);
     slots.keep(slotName, () => sheet.routeFile(), sheet.fileName());
   }
 
@@ -239,8 +332,8 @@ export function bindRoute(api) {
     slotName = name || kNewRouteName;
     active = { row: 0, column: 0 };
     showDefaults();
-    byId('pickets').scrollTop = 0;
-    byId('bill').scrollTop = 0;
+    pickets.scrollToTop();
+    bill.scrollToTop();
     drawAll();
   }
 
@@ -258,10 +351,23 @@ export function bindRoute(api) {
   grid.append(editor);
   let editing = false;
 
-  function placeEditor(cell) {
+  function labelEditor(cell) {
     const label = `${columns[active.column]}, строка ${active.row + 1}`;
     editor.setAttribute('aria-label', editing || !cell ? label : `${label}: ${cell.textContent}`);
     editor.inputMode = numberColumns[active.column] ? 'decimal' : 'text';
+  }
+
+  // The editor is put over the active cell when the frame is drawn: its
+  // place is read once the page is laid out for that frame anyway.
+  let placing = 0;
+  function placeEditorSoon() {
+    if (!placing) placing = requestAnimationFrame(() => {
+      placing = 0;
+      placeEditor(pickets.cell(active.row, active.column));
+    });
+  }
+
+  function placeEditor(cell) {
     if (!cell) return;
     const box = grid.getBoundingClientRect();
     const place = cell.getBoundingClientRect();
@@ -287,7 +393,8 @@ export function bindRoute(api) {
     editing = true;
     editor.classList.remove('idle');
     if (text !== null) editor.value = text;
-    placeEditor(pickets.cell(active.row, active.column));
+    labelEditor(pickets.cell(active.row, active.column));
+    placeEditorSoon();
     focusGrid();
     editor.setSelectionRange(editor.value.length, editor.value.length);
   }
@@ -298,8 +405,9 @@ export function bindRoute(api) {
     editing = false;
     editor.value = '';
     editor.classList.add('idle');
-    if (keep) changed(sheet.setCell(active.row, active.column, text));
-    drawAll();
+    const change = keep ? sheet.setCell(active.row, active.column, text) : { changed: false };
+    if (change.changed) changed(change);
+    else showActive();
   }
 
   // What lands in the idle input starts the editing with it; a composition

@@ -13,6 +13,13 @@ function request(r) {
   });
 }
 
+// A long route's bytes are made when the page has nothing else to do, so
+// that a key pressed at the pause is not kept waiting (at most a second).
+function whenIdle(work) {
+  if (window.requestIdleCallback) requestIdleCallback(work, { timeout: 1000 });
+  else setTimeout(work, 0);
+}
+
 export function openSlots() {
   const opened = new Promise((resolve, reject) => {
     const r = indexedDB.open(kDatabase, 1);
@@ -34,11 +41,11 @@ export function openSlots() {
     // bytes() is asked for when the pause comes, not at every edit.
     keep(name, bytes, fileName) {
       clearTimeout(pending);
-      pending = setTimeout(async () => {
+      pending = setTimeout(() => whenIdle(async () => {
         const slot = { name, fileName, bytes: bytes(), keptAt: Date.now() };
         await request((await store('readwrite')).put(slot));
         document.body.dataset.keptAt = String(slot.keptAt);
-      }, kPauseMs);
+      }), kPauseMs);
     },
     forget: async (name) => request((await store('readwrite')).delete(name)),
   };
