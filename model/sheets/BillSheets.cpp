@@ -8,16 +8,19 @@ namespace {
 
 using route::kBillColumnCount;
 
-constexpr double kLargestPoints = 7;
-constexpr double kSmallestPoints = 4.5;
 constexpr TextFont kTitleFont{14, true};
-constexpr TextFont kPlainFont{8, false};
+constexpr TextFont kPlainFont{9, false};
 constexpr TextFont kFooterFont{8, false};
 constexpr TextFont kDrawingTitleFont{11, true};
 constexpr TextFont kProfileFont{6, false};
 constexpr TextFont kSectionFont{8, false};
 constexpr Color kHeaderFill{0xee, 0xee, 0xee};
 constexpr Color kRule{0x99, 0x99, 0x99};
+// The columns that name a section, leading every part of a wide table.
+constexpr int kRepeatedColumns[] = {route::kBillNumber, route::kBillStartChainage, route::kBillEndChainage};
+
+// The room between a cell's rule and its text, on either side.
+double CellInset(const TextMeasure& plain) { return plain.height() * 0.2; }
 
 std::vector<std::string> Words(const std::string& text) {
     std::vector<std::string> words;
@@ -70,8 +73,12 @@ void BillSurvey::measure(const BillTexts& texts) {
 
 void BillSurvey::add(const route::BillRow& row) {
     measure(row.texts());
-    ++sections_;
-    if (!deepest_ || row.section.Input.DepthM > deepest_->section.Input.DepthM) deepest_ = row;
+    const std::size_t sheet = static_cast<std::size_t>(sections_++ / kProfileSectionsPerSheet);
+    if (sheet == deepestOfSheets_.size()) {
+        deepestOfSheets_.push_back(CrossSectionOf(row));
+    } else if (row.section.Input.DepthM > deepestOfSheets_.back().depthM) {
+        deepestOfSheets_.back() = CrossSectionOf(row);
+    }
 }
 
 bool IsLeftAlignedBillColumn(int column) {
@@ -79,82 +86,143 @@ bool IsLeftAlignedBillColumn(int column) {
            column == route::kBillWells;
 }
 
-BillPrint::BillPrint(PageGeometry page, const BillSurvey& survey, BillTitles titles)
-    : page_(page), titles_(std::move(titles)) {
+bool IsRepeatedBillColumn(int column) {
+    return std::find(std::begin(kRepeatedColumns), std::end(kRepeatedColumns), column) != std::end(kRepeatedColumns);
+}
+
+double BillBodyPoints(const std::optional<int>& decimals) { return decimals && *decimals <= 2 ? 8 : 7; }
+
+BillTitles BillTitlesOf(const route::RouteDocument& document, const std::string& today,
+                        const std::string& defaultsLine) {
+    const std::string& path = document.fileName;
+    const std::size_t slash = path.find_last_of('/');
+    BillTitles titles;
+    titles.route = "Трасса: " + (slash == std::string::npos ? path : path.substr(slash + 1));
+    titles.date = "Дата: " + (document.title.date.empty() ? today : document.title.date);
+    titles.defaults = "Значения по умолчанию: " + defaultsLine;
+    if (!document.title.object.empty()) titles.object = "Объект: " + document.title.object;
+    if (!document.title.customer.empty()) titles.customer = "Заказчик: " + document.title.customer;
+    titles.author = document.title.author;
+    titles.checker = document.title.checker;
+    return titles;
+}
+
+BillPrint::BillPrint(PageGeometry page, const BillSurvey& survey, BillTitles titles, const std::optional<int>& decimals)
+    : page_(page),
+      titles_(std::move(titles)),
+      fontPoints_(BillBodyPoints(decimals)),
+      drawingsSheets_(ProfileSheetCount(survey.sections())),
+      deepestOfSheets_(survey.deepestOfSheets()) {
     const auto& captions = route::BillColumnCaptions();
-    // The largest font at which every column holds its longest text.
-    double size = kLargestPoints;
-    for (;;) {
-        const TextMeasure plain(size, false, page_.dotsPerInch);
-        const TextMeasure bold(size, true, page_.dotsPerInch);
-        const double pad = plain.height() * 0.6;
-        double total = 0;
-        for (int k = 0; k < kBillColumnCount; ++k) {
-            double width = bold.advance(survey.longest()[k]);
-            for (const std::string& word : Words(captions[k])) width = std::max(width, bold.advance(word));
-            widths_[k] = width + pad;
-            total += widths_[k];
-        }
-        if (total <= page_.width || size <= kSmallestPoints) {
-            const double spare = std::max(0.0, page_.width - total) / kBillColumnCount;
-            for (double& w : widths_) w += spare;
-            break;
-        }
-        size = std::max(kSmallestPoints, size * page_.width / total);
-    }
-    fontPoints_ = size;
-    const TextMeasure plain(size, false, page_.dotsPerInch);
-    const TextMeasure bold(size, true, page_.dotsPerInch);
-    rowHeight_ = plain.height() * 1.35;
+    const TextMeasure plain(fontPoints_, false, page_.dotsPerInch);
+    const TextMeasure bold(fontPoints_, true, page_.dotsPerInch);
+    // Each column as wide as its longest text (Итого's bold) and the
+    // longest word of its caption (upright: a bold caption would widen the
+    // table past the sheet for its words alone): figures never wrap,
+    // captions may.
+    std::array<double, kBillColumnCount> needed{};
     for (int k = 0; k < kBillColumnCount; ++k) {
-        const WrappedText caption = Wrapped(bold, captions[k], widths_[k] - plain.height() * 0.4);
-        headerHeight_ = std::max(headerHeight_, caption.height + plain.height() * 0.6);
+        double width = bold.advance(survey.longest()[k]);
+        for (const std::string& word : Words(captions[k])) width = std::max(width, plain.advance(word));
+        needed[k] = width + 2 * CellInset(plain);
+    }
+    // The columns in parts as wide as the sheet, each part after the first
+    // led by the repeated columns; the spare width shared by a part's columns.
+    const std::vector<int> repeated(std::begin(kRepeatedColumns), std::end(kRepeatedColumns));
+    double repeatedWidth = 0;
+    for (int k : repeated) repeatedWidth += needed[k];
+    std::vector<std::vector<int>> parts{repeated};
+    double used = repeatedWidth;
+    for (int k = 0; k < kBillColumnCount; ++k) {
+        if (IsRepeatedBillColumn(k)) continue;
+        if (used + needed[k] > page_.width && parts.back().size() > repeated.size()) {
+            parts.push_back(repeated);
+            used = repeatedWidth;
+        }
+        parts.back().push_back(k);
+        used += needed[k];
+    }
+    parts_ = static_cast<int>(parts.size());
+    std::vector<std::vector<double>> widths;
+    rowHeight_ = plain.height() * 1.35;
+    for (const std::vector<int>& columns : parts) {
+        double total = 0;
+        for (int k : columns) total += needed[k];
+        const double spare = std::max(0.0, page_.width - total) / static_cast<double>(columns.size());
+        widths.emplace_back();
+        for (int k : columns) {
+            widths.back().push_back(needed[k] + spare);
+            const WrappedText caption = Wrapped(plain, captions[k], widths.back().back() - 2 * CellInset(plain));
+            headerHeight_ = std::max(headerHeight_, caption.height + plain.height() * 0.6);
+        }
     }
     footerHeight_ = plain.height() * 2;
     titleHeight_ = titleBlock(nullptr);
+    signatureHeight_ = signatureBlock(nullptr);
 
-    std::vector<int> columns(kBillColumnCount);
-    for (int k = 0; k < kBillColumnCount; ++k) columns[k] = k;
+    // Blocks of rows as many as a sheet holds; the block of Итого holds the
+    // signatures under it too, or Итого opens a block of its own.
     const int rows = survey.sections() + 1;
-    const int onFirst =
-        std::max(1, static_cast<int>((page_.height - titleHeight_ - headerHeight_ - footerHeight_) / rowHeight_));
-    const int onOther = std::max(1, static_cast<int>((page_.height - headerHeight_ - footerHeight_) / rowHeight_));
-    tables_.push_back({0, std::min(rows, onFirst), columns, titleHeight_ + headerHeight_});
-    for (int first = onFirst; first < rows; first += onOther) {
-        tables_.push_back({first, std::min(onOther, rows - first), columns, headerHeight_});
+    for (int first = 0, block = 0; first < rows; ++block) {
+        const double top = (block == 0 ? titleHeight_ : 0) + headerHeight_;
+        const double room = page_.height - top - footerHeight_;
+        int count = std::min(rows - first, std::max(1, static_cast<int>(room / rowHeight_)));
+        if (first + count == rows && count * rowHeight_ + signatureHeight_ > room && count > 1) --count;
+        for (int part = 0; part < parts_; ++part) {
+            tables_.push_back({block, part, first, count, parts[static_cast<std::size_t>(part)],
+                               widths[static_cast<std::size_t>(part)], top});
+        }
+        first += count;
     }
 }
 
-int BillPrint::sheetOfRow(int row) const {
-    const auto after = std::upper_bound(tables_.begin(), tables_.end(), row,
-                                        [](int r, const TableSheet& sheet) { return r < sheet.firstRow; });
-    return static_cast<int>(after - tables_.begin()) - 1;
-}
-
-double BillPrint::columnLeft(const TableSheet& sheet, int column) const {
-    double x = 0;
-    for (int k : sheet.columns) {
-        if (k == column) break;
-        x += widths_[k];
-    }
-    return x;
-}
-
-// The title, file, date and defaults; returns the height they take.
+// The title, object, customer, file, date and defaults; returns the height
+// they take.
 double BillPrint::titleBlock(Drawing* drawing) const {
     const TextMeasure title(kTitleFont, page_.dotsPerInch);
     const TextMeasure plain(kPlainFont, page_.dotsPerInch);
-    const double titleLine = title.height();
-    const double line = plain.height();
+    const double line = std::ceil(plain.height() + plain.leading());
+    double y = 0;
+    if (drawing != nullptr) drawing->add(Text{titles_.heading, kTitleFont, {0, y, page_.width, title.height()}});
+    y += title.height() + line / 2;
+    for (const std::string* text : {&titles_.object, &titles_.customer, &titles_.route, &titles_.date}) {
+        if (text->empty()) continue;
+        if (drawing != nullptr) AddWrapped(*drawing, plain, *text, {0, y, page_.width, 0}, Across::Left, Down::Top);
+        y += Wrapped(plain, *text, page_.width).height + (line - plain.height());
+    }
     const WrappedText defaults = Wrapped(plain, titles_.defaults, page_.width);
     if (drawing != nullptr) {
-        drawing->add(Text{titles_.heading, kTitleFont, {0, 0, page_.width, titleLine}});
-        drawing->add(Text{titles_.route, kPlainFont, {0, titleLine, page_.width, line}});
-        drawing->add(Text{titles_.date, kPlainFont, {0, titleLine + line, page_.width, line}});
-        AddWrapped(*drawing, plain, titles_.defaults, {0, titleLine + 2 * line, page_.width, defaults.height},
-                   Across::Left, Down::Top);
+        AddWrapped(*drawing, plain, titles_.defaults, {0, y, page_.width, defaults.height}, Across::Left, Down::Top);
     }
-    return titleLine + 2 * line + defaults.height + line;
+    return y + defaults.height + line;
+}
+
+// "Составил" and "Проверил", each with a line to sign on and the name;
+// returns the height they take.
+double BillPrint::signatureBlock(Drawing* drawing) const {
+    const TextMeasure plain(kPlainFont, page_.dotsPerInch);
+    const double line = plain.height();
+    const double gap = line * 1.5;
+    if (drawing != nullptr) {
+        const TableSheet& last = tables_.back();
+        double y = last.rowsTop + last.rowCount * rowHeight_ + gap;
+        const double captionWidth = std::max(plain.advance("Составил"), plain.advance("Проверил")) + line;
+        const double signWidth = page_.dotsPerInch * 1.6;  // about 40 mm
+        const double nameLeft = captionWidth + signWidth + line;
+        for (const auto& [caption, name] : {std::pair{"Составил", &titles_.author}, {"Проверил", &titles_.checker}}) {
+            const double baseline = y + plain.ascent();
+            drawing->add(Text{caption, kPlainFont, {0, baseline, captionWidth, 0}, Across::Left, Down::Baseline});
+            drawing->add(Line{{captionWidth, baseline + plain.descent()},
+                              {captionWidth + signWidth, baseline + plain.descent()},
+                              Pen{}});
+            if (!name->empty()) {
+                AddWrapped(*drawing, plain, *name, {nameLeft, y, page_.width - nameLeft, line}, Across::Left,
+                           Down::Top);
+            }
+            y += line * 2;
+        }
+    }
+    return gap + line * 4;
 }
 
 Drawing BillPrint::head(int sheet) const {
@@ -163,42 +231,53 @@ Drawing BillPrint::head(int sheet) const {
     const double top = table.rowsTop - headerHeight_;
     if (sheet == 0) titleBlock(&drawing);
     drawing.add(Rectangle{{0, top, page_.width, headerHeight_}, std::nullopt, kHeaderFill});
-    const TextMeasure bold(fontPoints_, true, page_.dotsPerInch);
-    const double inset = bold.height() * 0.2;
-    for (int k : table.columns) {
-        const Box cell{columnLeft(table, k), top, widths_[k], headerHeight_};
+    const TextMeasure plain(fontPoints_, false, page_.dotsPerInch);
+    const double inset = CellInset(plain);
+    double left = 0;
+    for (std::size_t c = 0; c < table.columns.size(); ++c) {
+        const Box cell{left, top, table.widths[c], headerHeight_};
         drawing.add(Rectangle{cell, Pen{}, std::nullopt});
-        AddWrapped(drawing, bold, route::BillColumnCaptions()[k],
+        AddWrapped(drawing, plain, route::BillColumnCaptions()[table.columns[c]],
                    {cell.left + inset, cell.top, cell.width - 2 * inset, cell.height}, Across::Centre, Down::Middle);
+        left += table.widths[c];
     }
     return drawing;
 }
 
-Drawing BillPrint::row(int row, const BillTexts& texts, bool totals) const {
+Drawing BillPrint::row(int sheet, int row, const BillTexts& texts, bool totals) const {
     Drawing drawing;
-    const TableSheet& table = tables_.at(static_cast<std::size_t>(sheetOfRow(row)));
+    const TableSheet& table = tables_.at(static_cast<std::size_t>(sheet));
     const double y = table.rowsTop + (row - table.firstRow) * rowHeight_;
     const TextMeasure measure(fontPoints_, totals, page_.dotsPerInch);
-    const double inset = measure.height() * 0.3;
+    const double inset = CellInset(TextMeasure(fontPoints_, false, page_.dotsPerInch));
     const double baseline = y + (rowHeight_ + measure.ascent() - measure.descent()) / 2;
-    for (int k : table.columns) {
-        if (texts[k].empty()) continue;
-        const double x = columnLeft(table, k);
-        const bool left = IsLeftAlignedBillColumn(k) || (totals && k == route::kBillNumber);
-        drawing.add(Text{texts[k],
-                         measure.font(),
-                         {x + inset, baseline, widths_[k] - 2 * inset, 0},
-                         left ? Across::Left : Across::Right,
-                         Down::Baseline});
+    double x = 0;
+    for (std::size_t c = 0; c < table.columns.size(); ++c) {
+        const int k = table.columns[c];
+        if (!texts[k].empty()) {
+            const bool left = IsLeftAlignedBillColumn(k) || (totals && k == route::kBillNumber);
+            drawing.add(Text{texts[k],
+                             measure.font(),
+                             {x + inset, baseline, table.widths[c] - 2 * inset, 0},
+                             left ? Across::Left : Across::Right,
+                             Down::Baseline});
+        }
+        x += table.widths[c];
     }
     // The row's frame: its bottom line and the column rules.
     const Pen pen{totals ? kBlack : kRule, 0};
-    drawing.add(Line{{0, y + rowHeight_}, {page_.width, y + rowHeight_}, pen});
-    double x = 0;
-    for (std::size_t k = 0; k <= table.columns.size(); ++k) {
+    drawing.add(Line{{0, y + rowHeight_}, {x, y + rowHeight_}, pen});
+    x = 0;
+    for (std::size_t c = 0; c <= table.columns.size(); ++c) {
         drawing.add(Line{{x, y}, {x, y + rowHeight_}, pen});
-        if (k < table.columns.size()) x += widths_[table.columns[k]];
+        if (c < table.columns.size()) x += table.widths[c];
     }
+    return drawing;
+}
+
+Drawing BillPrint::signatures() const {
+    Drawing drawing;
+    signatureBlock(&drawing);
     return drawing;
 }
 
@@ -212,22 +291,58 @@ Drawing BillPrint::foot(int sheet) const {
     return drawing;
 }
 
-Drawing BillPrint::drawings(const RouteProfile& profile, const std::optional<CrossSection>& deepest) const {
+BillSheetMaker::BillSheetMaker(const BillPrint& print, SheetDone sheetDone)
+    : print_(print), sheetDone_(std::move(sheetDone)) {}
+
+void BillSheetMaker::addSection(const BillTexts& texts) { add(texts, false); }
+
+void BillSheetMaker::addTotals(const BillTexts& texts) { add(texts, true); }
+
+void BillSheetMaker::add(const BillTexts& texts, bool totals) {
+    rows_.push_back(texts);
+    ++row_;
+    const int first = print_.firstSheetOfBlock(block_);
+    const BillPrint::TableSheet& sheet = print_.tableSheets().at(static_cast<std::size_t>(first));
+    if (!totals && static_cast<int>(rows_.size()) < sheet.rowCount) return;
+    for (int part = 0; part < print_.partCount(); ++part) {
+        Drawing drawing = print_.head(first + part);
+        for (std::size_t k = 0; k < rows_.size(); ++k) {
+            const bool isTotals = totals && k + 1 == rows_.size();
+            drawing.append(print_.row(first + part, sheet.firstRow + static_cast<int>(k), rows_[k], isTotals));
+        }
+        if (totals && part + 1 == print_.partCount()) drawing.append(print_.signatures());
+        drawing.append(print_.foot(first + part));
+        sheetDone_(first + part, drawing);
+    }
+    rows_.clear();
+    ++block_;
+}
+
+Drawing BillPrint::drawings(int sheet, const RouteProfile& profile) const {
     Drawing drawing;
+    const int run = sheet - drawingsSheet();
+    const RouteProfile shown = ProfileOfSheet(profile, run);
     const double line = TextMeasure(kDrawingTitleFont, page_.dotsPerInch).height();
     const double profileHeight = (page_.height - footerHeight_) * 0.55;
-    drawing.add(Text{"Продольный профиль трассы", kDrawingTitleFont, {0, 0, page_.width, line}});
-    drawing.append(ProfileDrawing({0, line * 1.5, page_.width, profileHeight - line * 1.5}, profile, kProfileFont,
+    // A profile of many sheets names each sheet's stretch.
+    std::string title = "Продольный профиль трассы";
+    if (drawingsSheets_ > 1 && !shown.pickets.empty()) {
+        title += ": " + shown.pickets.front().chainage + " – " + shown.pickets.back().chainage;
+    }
+    drawing.add(Text{title, kDrawingTitleFont, {0, 0, page_.width, line}});
+    drawing.append(ProfileDrawing({0, line * 1.5, page_.width, profileHeight - line * 1.5}, shown, kProfileFont,
                                   page_.dotsPerInch));
     const double top = profileHeight + line;
-    drawing.add(
-        Text{"Поперечный разрез траншеи на самом глубоком участке", kDrawingTitleFont, {0, top, page_.width, line}});
-    if (deepest) {
+    drawing.add(Text{drawingsSheets_ > 1 ? "Поперечный разрез траншеи на самом глубоком участке листа"
+                                         : "Поперечный разрез траншеи на самом глубоком участке",
+                     kDrawingTitleFont,
+                     {0, top, page_.width, line}});
+    if (run >= 0 && run < static_cast<int>(deepestOfSheets_.size())) {
         drawing.append(
             CrossSectionDrawing({0, top + line * 1.5, page_.width, page_.height - footerHeight_ - top - line * 1.5},
-                                *deepest, kSectionFont, page_.dotsPerInch));
+                                deepestOfSheets_[static_cast<std::size_t>(run)], kSectionFont, page_.dotsPerInch));
     }
-    drawing.append(foot(drawingsSheet()));
+    drawing.append(foot(sheet));
     return drawing;
 }
 

@@ -4,8 +4,8 @@
 // alike: it computes the bill (RouteBill.h) and writes it atomically
 // (doc/AtomicFile.h), so that on any error nothing is written and a file
 // already at the path is left as it was. "-" as the path is standard
-// output, CSV only; its text is written only once the whole bill is
-// computed. Errors are RouteError: the route's own (naming the cell or
+// output, CSV only; its text is written only once every section of the
+// bill has been computed. Errors are RouteError: the route's own (naming the cell or
 // section) or the output file's (naming it, with the reason).
 //
 // The writers put the bill into a staging file, which the caller commits:
@@ -44,12 +44,21 @@ std::optional<BillFormat> BillFormatOfPath(const QString& path);
 bool BillFormatNeedsGui(BillFormat format);
 
 void ExportBill(const RouteDocument& document, BillFormat format, const QString& path);
-// The bill of the route file at route, its defaults replaced by the
-// options' texts that are not empty, as ExportBill writes it. A CSV route
-// in UTF-8 going to a CSV or XLSX file is read as it streams
+// The bill of the route file at route, the options put over its own, as
+// ExportBill writes it. A CSV route (UTF-8 or Windows-1251) going to a CSV
+// or XLSX file or to standard output is read as it streams
 // (model/RouteCsvStream.h), in memory that does not grow with the route;
 // any other is read whole.
-void ExportRouteBill(const QString& route, const RouteCells& options, BillFormat format, const QString& path);
+// What the command line gives over the route's own: the defaults and the
+// object's data whose texts are not empty, the decimals when given.
+struct RouteOptions {
+    RouteCells defaults;
+    RouteTitle title;
+    std::optional<int> decimals;
+
+    void putOver(RouteDocument& document) const;
+};
+void ExportRouteBill(const QString& route, const RouteOptions& options, BillFormat format, const QString& path);
 // The route document itself as a spreadsheet's CSV, as the bill's CSV is
 // written: the header of every column, then each row's cells as typed. It
 // reads back as the same rows; the defaults stay behind.
@@ -69,8 +78,11 @@ void WriteBillCsv(const BillRun& bill, AtomicFile& out);
 void WriteBillXlsx(const RouteDocument& heading, const BillRun& bill, AtomicFile& out);
 void WriteBillPdf(const RouteDocument& document, AtomicFile& out);
 void WriteRouteCsv(const RouteDocument& document, AtomicFile& out);
-// The PDF's pages on any paged device: a printer, a print preview.
+// The PDF's pages on any paged device: a printer, a print preview. A
+// device of the PDF's resolution gets the very same sheets (texts are
+// measured and wrapped in whole pixels of the device).
 void DrawBillPages(const RouteDocument& document, QPagedPaintDevice& device);
+inline constexpr int kBillPdfResolution = 600;
 
 // The route's defaults in one line, for the titles of the workbook and the
 // PDF: "ширина по дну 1 м; откос 0,5; ...", each text as typed.

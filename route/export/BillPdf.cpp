@@ -4,7 +4,6 @@
 // is drawn, and the layout knows each column's longest text and the count of
 // sheets for "Лист N из M"), the second paints each row as it comes.
 #include <QDate>
-#include <QFileInfo>
 #include <QIODevice>
 #include <QPageLayout>
 #include <QPageSize>
@@ -21,8 +20,6 @@
 
 namespace zemras::route {
 namespace {
-
-constexpr int kResolution = 600;
 
 // QPdfWriter writes into a device. A failed write is kept by the file,
 // whose commit raises it: no exception goes through Qt's code.
@@ -50,7 +47,7 @@ private:
 void WriteBillPdf(const RouteDocument& document, AtomicFile& out) {
     StagingDevice device(out);
     QPdfWriter writer(&device);
-    writer.setResolution(kResolution);
+    writer.setResolution(kBillPdfResolution);
     writer.setTitle(QStringLiteral("Ведомость объемов земляных работ"));
     writer.setCreator(QStringLiteral("ЗЕМРАС"));
     DrawBillPages(document, writer);
@@ -67,36 +64,26 @@ void DrawBillPages(const RouteDocument& document, QPagedPaintDevice& device) {
     QPainter painter;
     if (!painter.begin(&device)) throw RouteError(document.fileName, {}, "не удалось начать PDF");
     const QRect paint = device.pageLayout().paintRectPixels(device.logicalDpiX());
-    sheets::BillTitles titles;
-    titles.route = ToUtf8(QStringLiteral("Трасса: %1").arg(QFileInfo(ToQString(document.fileName)).fileName()));
-    titles.date = ToUtf8(QStringLiteral("Дата: %1").arg(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))));
-    titles.defaults = ToUtf8(QStringLiteral("Значения по умолчанию: %1").arg(DefaultsLine(document)));
+    const sheets::BillTitles titles = sheets::BillTitlesOf(
+        document, ToUtf8(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))), ToUtf8(DefaultsLine(document)));
     const sheets::BillPrint print({static_cast<double>(paint.width()), static_cast<double>(paint.height()),
                                    static_cast<double>(device.logicalDpiY())},
-                                  survey, titles);
+                                  survey, titles, document.decimals);
 
     {
         // One painter of drawings for the whole bill: its fonts made once.
         DrawingPainter pages(painter);
-        int row = 0, sheet = 0;
-        pages.paint(print.head(0));
-        auto paintRow = [&](const sheets::BillTexts& texts, bool isTotals) {
-            const int next = print.sheetOfRow(row);
-            if (next != sheet) {
-                pages.paint(print.foot(sheet));
-                device.newPage();
-                sheet = next;
-                pages.paint(print.head(sheet));
-            }
-            pages.paint(print.row(row++, texts, isTotals));
-        };
-        bill.forEach([&](const BillRow& section) { paintRow(section.texts(), false); });
-        paintRow(totals, true);
-        pages.paint(print.foot(sheet));
-        device.newPage();
-        const std::optional<sheets::CrossSection> deepest =
-            survey.deepest() ? std::optional(CrossSectionOf(*survey.deepest())) : std::nullopt;
-        pages.paint(print.drawings(RouteProfileOf(document), deepest));
+        sheets::BillSheetMaker sheets(print, [&](int sheet, const sheets::Drawing& drawing) {
+            if (sheet > 0) device.newPage();
+            pages.paint(drawing);
+        });
+        bill.forEach([&](const BillRow& section) { sheets.addSection(section.texts()); });
+        sheets.addTotals(totals);
+        const sheets::RouteProfile profile = RouteProfileOf(document);
+        for (int sheet = print.drawingsSheet(); sheet < print.sheetCount(); ++sheet) {
+            device.newPage();
+            pages.paint(print.drawings(sheet, profile));
+        }
     }
     painter.end();
 }

@@ -23,7 +23,9 @@ namespace {
 
 const QString kCsvFilter = QStringLiteral("Документ CSV (*.csv)");
 
+// A4 landscape at the PDF's resolution: the printer gets the PDF's sheets.
 void PreparePrinter(QPrinter& printer) {
+    printer.setResolution(kBillPdfResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Landscape);
 }
@@ -95,6 +97,7 @@ bool ExportActions::ExportRouteCsvTo(const QString& path) {
 
 bool ExportActions::PrintTo(QPrinter& printer) {
     files_->WaitForLoad();
+    PreparePrinter(printer);
     return Attempt(window_, [&] { PrintWithProgress(window_, sheet_->Document(), printer); });
 }
 

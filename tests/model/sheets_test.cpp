@@ -115,21 +115,16 @@ Printed Print(const RouteDocument& document) {
     BillSurvey survey;
     const auto totals = route::TotalsTexts(bill.forEach([&](const route::BillRow& row) { survey.add(row); }));
     survey.addTotals(totals);
-    Printed printed{{}, BillPrint(A4Landscape(kDpi), survey, Titles())};
-    const BillPrint& print = printed.print;
-    auto paint = [&](int row, const BillTexts& texts, bool isTotals) {
-        const int sheet = print.sheetOfRow(row);
-        if (sheet == static_cast<int>(printed.sheets.size())) {
-            if (sheet > 0) printed.sheets.back().append(print.foot(sheet - 1));
-            printed.sheets.push_back(print.head(sheet));
-        }
-        printed.sheets.back().append(print.row(row, texts, isTotals));
-    };
-    int row = 0;
-    bill.forEach([&](const route::BillRow& section) { paint(row++, section.texts(), false); });
-    paint(row, totals, true);
-    printed.sheets.back().append(print.foot(static_cast<int>(printed.sheets.size()) - 1));
-    printed.sheets.push_back(print.drawings(RouteProfileOf(document), CrossSectionOf(*survey.deepest())));
+    Printed printed{{}, BillPrint(A4Landscape(kDpi), survey, Titles(), document.decimals)};
+    BillSheetMaker maker(printed.print, [&](int sheet, const Drawing& drawing) {
+        EXPECT_EQ(sheet, static_cast<int>(printed.sheets.size()));
+        printed.sheets.push_back(drawing);
+    });
+    bill.forEach([&](const route::BillRow& section) { maker.addSection(section.texts()); });
+    maker.addTotals(totals);
+    const RouteProfile profile = RouteProfileOf(document);
+    for (int sheet = printed.print.drawingsSheet(); sheet < printed.print.sheetCount(); ++sheet)
+        printed.sheets.push_back(printed.print.drawings(sheet, profile));
     return printed;
 }
 
@@ -141,13 +136,29 @@ std::vector<Text> TextsOf(const Drawing& drawing) {
     return texts;
 }
 
+bool Shows(const Drawing& drawing, const std::string& text) {
+    const std::vector<Text> texts = TextsOf(drawing);
+    return std::any_of(texts.begin(), texts.end(), [&](const Text& t) { return t.text == text; });
+}
+
+// A route whose figures are as long as they come: the table is wider than
+// a sheet at 7 pt.
+RouteDocument WideRoute(int sections) {
+    RouteDocument d = Route(sections, 37.123456789);
+    d.defaults[Index(RouteColumn::Diameter)] = "315,123456789012";
+    d.defaults[Index(RouteColumn::BottomWidth)] = "0,812345678901234";
+    for (route::RouteRow& row : d.rows) row.cells[Index(RouteColumn::Depth)] += "12345678901";
+    return d;
+}
+
 // The sheets are numbered "Лист N из M" with M every sheet painted; a
-// route that fills its table sheets exactly puts Итого on a sheet of its own.
+// route that fills its table sheets exactly puts Итого (with the
+// signatures under it) on a sheet of its own.
 TEST(BillPrintTest, NumbersEverySheetAndItogoMayOpenOne) {
-    // 41 sections of 20 m exactly fill the first sheet (its header's height
-    // follows the columns' widths, and they the route's texts): Итого opens
-    // the second.
-    constexpr int kFilling = 41;
+    // 35 sections of 20 m fill the first sheet (its header's height follows
+    // the columns' widths, and they the route's texts): Итого and the
+    // signatures under it open the second.
+    constexpr int kFilling = 35;
     for (const auto& [sections, step] :
          {std::pair{1, 50.0}, std::pair{kFilling - 1, 20.0}, std::pair{kFilling, 20.0}, std::pair{400, 50.0}}) {
         const Printed printed = Print(Route(sections, step));
@@ -158,16 +169,20 @@ TEST(BillPrintTest, NumbersEverySheetAndItogoMayOpenOne) {
             ASSERT_FALSE(texts.empty());
             EXPECT_EQ(texts.back().text, "Лист " + std::to_string(n + 1) + " из " + std::to_string(count)) << sections;
         }
-        // Rows follow each other from sheet to sheet, and Итого is the last.
+        // Rows follow each other from sheet to sheet, and Итого is the last,
+        // the signatures under it.
         int next = 0;
         for (const BillPrint::TableSheet& sheet : printed.print.tableSheets()) {
+            if (sheet.part > 0) continue;
             EXPECT_EQ(sheet.firstRow, next);
             EXPECT_GT(sheet.rowCount, 0);
             next += sheet.rowCount;
         }
         EXPECT_EQ(next, sections + 1);
-        const int totalsSheet = printed.print.sheetOfRow(sections);
-        EXPECT_EQ(totalsSheet, printed.print.drawingsSheet() - 1);
+        const Drawing& last = printed.sheets[static_cast<std::size_t>(printed.print.drawingsSheet() - 1)];
+        EXPECT_TRUE(Shows(last, "Итого"));
+        EXPECT_TRUE(Shows(last, "Составил"));
+        EXPECT_TRUE(Shows(last, "Проверил"));
         if (sections == kFilling) {
             EXPECT_EQ(count, 3);
             EXPECT_EQ(printed.print.tableSheets()[1].rowCount, 1);
@@ -179,8 +194,8 @@ TEST(BillPrintTest, NumbersEverySheetAndItogoMayOpenOne) {
 }
 
 TEST(BillPrintTest, EveryTextStandsInsideTheMargins) {
-    for (const int sections : {1, 7, 120}) {
-        const Printed printed = Print(Route(sections, sections == 120 ? 12.5 : 100));
+    for (const RouteDocument& document : {Route(1, 100), Route(7, 100), Route(120, 12.5), WideRoute(70)}) {
+        const Printed printed = Print(document);
         const PageGeometry& page = printed.print.page();
         for (std::size_t n = 0; n < printed.sheets.size(); ++n) {
             for (const Text& text : TextsOf(printed.sheets[n])) {
@@ -194,49 +209,59 @@ TEST(BillPrintTest, EveryTextStandsInsideTheMargins) {
     }
 }
 
-// Each table sheet shows all twenty columns in order, side by side across
-// the page, and each figure or word stands inside its own column's cell.
+// Each table sheet shows its part of the columns in order, side by side
+// across the page, the parts after the first led by №, ПК начала and ПК
+// конца; each figure or word stands whole inside its own column's cell, in
+// the body's size.
 TEST(BillPrintTest, ColumnsOfEachSheetHoldTheirTexts) {
-    const Printed printed = Print(Route(60));
-    const BillPrint& print = printed.print;
-    EXPECT_DOUBLE_EQ(print.fontPoints(), 7);
-    double total = 0;
-    for (double w : print.columnWidths()) total += w;
-    EXPECT_NEAR(total, print.page().width, 1e-6);
-    for (std::size_t n = 0; n < print.tableSheets().size(); ++n) {
-        const BillPrint::TableSheet& sheet = print.tableSheets()[n];
-        ASSERT_EQ(sheet.columns.size(), static_cast<std::size_t>(route::kBillColumnCount));
-        for (int k = 0; k < route::kBillColumnCount; ++k) EXPECT_EQ(sheet.columns[k], k);
-        std::vector<double> lefts{0};
-        for (int k : sheet.columns) lefts.push_back(lefts.back() + print.columnWidths()[k]);
-        for (const Text& text : TextsOf(printed.sheets[n])) {
-            if (text.font.points != print.fontPoints() || text.down != Down::Baseline)
-                continue;  // the header and titles
-            const Box ink = InkBox(text, kDpi);
-            const auto column = std::upper_bound(lefts.begin(), lefts.end(), text.box.left) - lefts.begin() - 1;
-            ASSERT_GE(column, 0);
-            ASSERT_LT(column, route::kBillColumnCount);
-            EXPECT_GE(ink.left, lefts[column]) << text.text;
-            EXPECT_LE(ink.right(), lefts[column + 1]) << text.text;
-            EXPECT_EQ(text.across, IsLeftAlignedBillColumn(static_cast<int>(column)) || text.text == "Итого"
-                                       ? Across::Left
-                                       : Across::Right)
-                << text.text;
+    struct Case {
+        RouteDocument document;
+        double points;
+        int parts;  // 0: as many as the figures' lengths take
+    };
+    RouteDocument rounded = Route(60);
+    rounded.decimals = 2;
+    const Case cases[] = {{Route(60), 7, 1}, {rounded, 8, 0}, {WideRoute(60), 7, 2}};
+    for (const Case& c : cases) {
+        const Printed printed = Print(c.document);
+        const BillPrint& print = printed.print;
+        EXPECT_DOUBLE_EQ(print.fontPoints(), c.points);
+        if (c.parts > 0) ASSERT_EQ(print.partCount(), c.parts);
+        std::vector<int> seen;
+        for (std::size_t n = 0; n < print.tableSheets().size(); ++n) {
+            const BillPrint::TableSheet& sheet = print.tableSheets()[n];
+            EXPECT_EQ(sheet.block, static_cast<int>(n) / print.partCount());
+            EXPECT_EQ(sheet.part, static_cast<int>(n) % print.partCount());
+            ASSERT_EQ(sheet.columns.size(), sheet.widths.size());
+            ASSERT_GT(sheet.columns.size(), 3u);
+            EXPECT_EQ(std::vector<int>(sheet.columns.begin(), sheet.columns.begin() + 3),
+                      (std::vector<int>{route::kBillNumber, route::kBillStartChainage, route::kBillEndChainage}));
+            EXPECT_TRUE(std::is_sorted(sheet.columns.begin(), sheet.columns.end()));
+            if (sheet.block == 0)
+                seen.insert(seen.end(), sheet.columns.begin() + (sheet.part == 0 ? 0 : 3), sheet.columns.end());
+            std::vector<double> lefts{0};
+            for (double width : sheet.widths) lefts.push_back(lefts.back() + width);
+            EXPECT_NEAR(lefts.back(), print.page().width, 1e-6);
+            for (const Text& text : TextsOf(printed.sheets[n])) {
+                if (text.font.points != print.fontPoints() || text.down != Down::Baseline)
+                    continue;  // the header and titles
+                const Box ink = InkBox(text, kDpi);
+                const auto column = std::upper_bound(lefts.begin(), lefts.end(), text.box.left) - lefts.begin() - 1;
+                ASSERT_GE(column, 0);
+                ASSERT_LT(column, static_cast<long>(sheet.columns.size()));
+                EXPECT_GE(ink.left, lefts[column]) << text.text;
+                EXPECT_LE(ink.right(), lefts[column + 1]) << text.text;
+                EXPECT_EQ(text.across, IsLeftAlignedBillColumn(sheet.columns[column]) || text.text == "Итого"
+                                           ? Across::Left
+                                           : Across::Right)
+                    << text.text;
+            }
         }
+        // Every column once across the parts of a block.
+        std::vector<int> all(route::kBillColumnCount);
+        for (int k = 0; k < route::kBillColumnCount; ++k) all[k] = k;
+        EXPECT_EQ(seen, all);
     }
-}
-
-// Long texts shrink the table's font until the columns fit the page.
-TEST(BillPrintTest, LongTextsShrinkTheFont) {
-    RouteDocument d = Route(3);
-    d.defaults[Index(RouteColumn::Diameter)] = "315,123456789012";
-    d.defaults[Index(RouteColumn::BottomWidth)] = "0,812345678901234";
-    const Printed printed = Print(d);
-    EXPECT_LT(printed.print.fontPoints(), 7);
-    EXPECT_GE(printed.print.fontPoints(), 4.5);
-    double total = 0;
-    for (double w : printed.print.columnWidths()) total += w;
-    EXPECT_LE(total, printed.print.page().width + 1e-6);
 }
 
 bool Overlap(const Box& a, const Box& b) { return a.intersects(b); }
@@ -349,16 +374,33 @@ TEST(BillWorkbookTest, FiguresKeepTheirShownDigits) {
 
 TEST(BillWorkbookTest, CellsFormatsAndWidths) {
     const RouteDocument d = Route(2);
-    BillWorkbook book("Ведомость объемов земляных работ: route.csv", "Значения по умолчанию: ...");
+    route::RouteTitle object;
+    object.object = "Водопровод, ул. Садовая";
+    object.author = "Иванов И. И.";
+    BillWorkbook book(
+        {"Ведомость объемов земляных работ: route.csv", object, "26.12.2026", "Значения по умолчанию: ..."});
     EXPECT_EQ(book.sheetName(), "Ведомость");
     const std::vector<Cell> head = book.head();
-    ASSERT_EQ(head.size(), 2u + route::kBillColumnCount);
+    std::vector<std::string> lines;
+    for (const Cell& cell : head) {
+        if (cell.row < book.headerRow()) lines.push_back(cell.text);
+    }
+    // The customer is not given: no line for it; the date is today's.
+    EXPECT_EQ(lines, (std::vector<std::string>{"Ведомость объемов земляных работ: route.csv",
+                                               "Объект: Водопровод, ул. Садовая", "Дата: 26.12.2026",
+                                               "Значения по умолчанию: ..."}));
+    ASSERT_EQ(head.size(), lines.size() + route::kBillColumnCount);
     EXPECT_EQ(head[0].format.fontPoints, 14);
     EXPECT_TRUE(head[0].format.bold);
-    EXPECT_EQ(head[2].row, BillWorkbook::kHeaderRow);
-    EXPECT_TRUE(head[2].format.wrap && head[2].format.centred && head[2].format.framed);
-    EXPECT_EQ(book.frozenRows(), 3);
-    EXPECT_EQ(book.rowHeights(), (std::vector<std::pair<int, double>>{{2, 48.0}}));
+    const Cell& caption = head[lines.size()];
+    EXPECT_EQ(caption.row, 4);
+    EXPECT_TRUE(caption.format.wrap && caption.format.centred && caption.format.framed);
+    EXPECT_EQ(book.frozenRows(), 5);
+    // "Объем песчаной подготовки, м3" takes four lines of the bold font.
+    const TextMeasure bold(BillWorkbook::kFontPoints, true, 96);
+    ASSERT_EQ(book.rowHeights().size(), 1u);
+    EXPECT_EQ(book.rowHeights()[0].first, 4);
+    EXPECT_GE(book.rowHeights()[0].second, 4 * (bold.height() + bold.leading()) * 72 / 96);
 
     const route::RouteBill bill(d);
     std::vector<std::vector<Cell>> rows;
@@ -366,18 +408,46 @@ TEST(BillWorkbookTest, CellsFormatsAndWidths) {
     rows.push_back(book.row(route::TotalsTexts(totals), true));
     ASSERT_EQ(rows.size(), 3u);
     const std::vector<Cell>& first = rows[0];
-    EXPECT_EQ(first[0].row, 3);
+    // Every cell of the table framed, an empty one too.
+    for (const auto& row : rows) {
+        ASSERT_EQ(row.size(), static_cast<std::size_t>(route::kBillColumnCount));
+        for (const Cell& cell : row) EXPECT_TRUE(cell.format.framed) << cell.row << ", " << cell.column;
+    }
+    EXPECT_EQ(first[0].row, 5);
     EXPECT_TRUE(first[0].number);
     EXPECT_EQ(first[0].text, "1");
     EXPECT_EQ(first[route::kBillStartChainage].text, "ПК0+00");
     EXPECT_FALSE(first[route::kBillStartChainage].number);
     for (const Cell& cell : rows[2]) EXPECT_TRUE(cell.format.bold);
+    EXPECT_FALSE(first[0].format.bold);
     EXPECT_EQ(rows[2][0].text, "Итого");
     EXPECT_FALSE(rows[2][0].number);
-    // "Объем песчаной подготовки, м3": its longest word ("подготовки,")
-    // and two characters; a chainage column as wide as "ПК0+00" and two.
-    EXPECT_EQ(book.columnWidths()[route::kBillFirstVolume + 5], 13.0);
-    EXPECT_EQ(book.columnWidths()[route::kBillStartChainage], 8.0);
+    EXPECT_TRUE(rows[2][route::kBillStartChainage].text.empty());
+
+    const std::vector<Cell> foot = book.foot();
+    ASSERT_EQ(foot.size(), 2u);
+    EXPECT_GT(foot[0].row, rows[2][0].row + 1);
+    EXPECT_EQ(foot[0].text, "Составил: ____________________ Иванов И. И.");
+    EXPECT_EQ(foot[1].text, "Проверил: ____________________");
+
+    // A column two digits wider than its widest text: the caption's
+    // widest word in bold, or a chainage.
+    const TextMeasure plain(BillWorkbook::kFontPoints, false, 96);
+    const double digit = plain.advance("0");
+    EXPECT_EQ(book.columnWidths()[route::kBillFirstVolume + 5], std::ceil(bold.advance("подготовки,") / digit) + 2);
+    EXPECT_EQ(book.columnWidths()[route::kBillStartChainage],
+              std::ceil(std::max(bold.advance("начала"), plain.advance("ПК0+00")) / digit) + 2);
+
+    // Twenty columns are wider than a landscape sheet: № and the chainages
+    // print on every page, the header row too.
+    const PrintSetup print = book.printSetup();
+    EXPECT_TRUE(print.landscape && print.a4 && print.acrossThenDown);
+    EXPECT_EQ(print.leftMargin, 10);
+    EXPECT_EQ(print.footerMargin, 10);
+    EXPECT_EQ(print.footer, "&CЛист &P из &N");
+    EXPECT_EQ(std::pair(print.repeatedRowsFirst, print.repeatedRowsLast), std::pair(4, 4));
+    EXPECT_EQ(std::pair(print.repeatedColumnsFirst, print.repeatedColumnsLast),
+              std::pair(int{route::kBillNumber}, int{route::kBillEndChainage}));
 }
 
 }  // namespace
