@@ -1,12 +1,18 @@
 // The route defaults' panel of the route window ("Параметры трассы"): the
 // pipe family, bottom width, slope, diameter, sand and wells of every
-// section whose row names none. Each change is one undo step of the
-// window's history; the panel follows the sheet's defaults, a default that
-// is no number red with its message.
+// section whose row names none; under them the object's data of the
+// printed bill ("Объект", "Заказчик", the date, "Составил", "Проверил")
+// and the digits its volumes are rounded to. Each change is one undo step
+// of the window's history; the panel follows the sheet, a default that is
+// no number red with its message.
 #pragma once
 
 #include <QGroupBox>
 #include <QString>
+
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "window/RouteSheet.h"
 
@@ -35,6 +41,8 @@ private:
     void Bind();
     void Show();
     void Edit(RouteDefault which, const QString& text);
+    void EditTitle(std::string RouteTitle::*field, const QString& text);
+    void EditDecimals(std::optional<int> decimals);
 
     RouteSheet* sheet_;
     QUndoStack* undo_;
@@ -46,6 +54,12 @@ private:
     QLineEdit* diameter_ = nullptr;
     QLineEdit* sand_ = nullptr;
     QCheckBox* wells_ = nullptr;
+    struct TitleField {
+        std::string RouteTitle::*field;
+        QLineEdit* edit;
+    };
+    std::vector<TitleField> title_;
+    QComboBox* decimals_ = nullptr;
 };
 
 }  // namespace zemras::route::window
