@@ -7,27 +7,12 @@
 #include "model/PasteBlock.h"
 #include "model/RouteCsv.h"
 #include "model/RouteFile.h"
-#include "zemras/errors.h"
+#include "model/RouteSheetRules.h"
 
 namespace zemras::web {
 namespace {
 
 using route::RouteColumn;
-
-// What the user reads for a message: with the error box's period.
-std::string Shown(const std::string& message) { return message.empty() ? message : ErrorBoxText(message); }
-
-// The column the Итого row tells the missing sections in, as the window's.
-constexpr int kShortfallColumn = route::kBillStartDepth;
-
-// A new route and a route read from a file show one of the two pipe
-// families and the wells option ticked or not, as in the window.
-void GiveWordDefaults(route::RouteDocument& document) {
-    std::string& pipe = document.defaults[route::Index(RouteColumn::Pipe)];
-    if (route::IsEmptyCell(pipe)) pipe = route::kPlasticWord;
-    std::string& wells = document.defaults[route::Index(RouteColumn::Wells)];
-    if (route::IsEmptyCell(wells)) wells = route::kNoWord;
-}
 
 bool EndsWithSuffix(const std::string& name, const std::string& suffix) {
     if (name.size() <= suffix.size() || name[name.size() - suffix.size() - 1] != '.') return false;
@@ -44,7 +29,7 @@ void CheckColumn(int column) {
 RouteSheet::RouteSheet() { Load({}); }
 
 void RouteSheet::Load(route::RouteDocument document) {
-    GiveWordDefaults(document);
+    route::GiveWordDefaults(document);
     doc_ = std::move(document);
     undo_.clear();
     redo_.clear();
@@ -75,7 +60,7 @@ const std::string& RouteSheet::Cell(int row, int column) const {
 }
 
 std::string RouteSheet::CellMessage(int row, int column) const {
-    return Shown(route::CellMessage(static_cast<RouteColumn>(column), Cell(row, column)));
+    return route::ShownMessage(route::CellMessage(static_cast<RouteColumn>(column), Cell(row, column)));
 }
 
 const std::string& RouteSheet::Default(int column) const {
@@ -84,7 +69,7 @@ const std::string& RouteSheet::Default(int column) const {
 }
 
 std::string RouteSheet::DefaultMessage(int column) const {
-    return Shown(route::DefaultMessage(static_cast<RouteColumn>(column), Default(column)));
+    return route::ShownMessage(route::DefaultMessage(static_cast<RouteColumn>(column), Default(column)));
 }
 
 // --- The bill ---------------------------------------------------------------
@@ -121,22 +106,13 @@ ShownSection RouteSheet::Section(int index) const {
         shown.texts = bill_->section(index).texts();
     } catch (const route::RouteError& error) {
         shown.texts[route::kBillNumber] = std::to_string(index + 1);
-        shown.message = Shown(error.message());
+        shown.message = route::ShownMessage(error.message());
     }
     return shown;
 }
 
 std::array<std::string, route::kBillColumnCount> RouteSheet::TotalsTexts() const {
-    std::array<std::string, route::kBillColumnCount> texts = route::TotalsTexts(sums_);
-    if (missing_ == 0) return texts;
-    for (int k = 0; k < route::kBillColumnCount; ++k) {
-        std::string& text = texts[static_cast<std::size_t>(k)];
-        if (k == route::kBillNumber) continue;
-        if (k == kShortfallColumn)
-            text = "не рассчитано участков: " + std::to_string(missing_) + " из " + std::to_string(SectionCount());
-        else if (!text.empty()) text = "—";
-    }
-    return texts;
+    return route::ShownTotals(sums_, missing_ == 0 ? std::string() : route::ShortfallText(missing_, SectionCount()));
 }
 
 std::string RouteSheet::RouteFileBytes() const { return route::RouteFileBytes(doc_); }

@@ -1,0 +1,35 @@
+// What a route sheet shows, in the window and on the page alike: the words
+// a route's pipe and wells defaults start with, a message as the user
+// reads it, and the Итого row while sections are missing.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "model/BillRounding.h"
+#include "model/RouteBill.h"
+#include "model/RouteDocument.h"
+
+namespace zemras::route {
+
+// A new route and a route read from a file show one of the two pipe
+// families and the wells option ticked or not: a sheet has no "not given"
+// for them. Empty pipe and wells defaults become "пластик" and "нет".
+void GiveWordDefaults(RouteDocument& document);
+
+// A cell's or a section's message as the user reads it: with the error
+// box's period; no message stays empty.
+std::string ShownMessage(const std::string& message);
+
+// The Итого row's column that tells how many sections are missing.
+inline constexpr int kShortfallColumn = kBillStartDepth;
+// "не рассчитано участков: 2 из 10"
+std::string ShortfallText(int missing, int sections);
+// While a long route is counted: "рассчитано участков: 4000 из 10000".
+std::string CountedText(int counted, int sections);
+
+// The Итого row: the sums; with a shortfall text given, no sum ("—" under
+// each) and the text in its column.
+std::array<std::string, kBillColumnCount> ShownTotals(const BillTotals& totals, const std::string& shortfall);
+
+}  // namespace zemras::route
