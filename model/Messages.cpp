@@ -80,12 +80,13 @@ std::string NoWindows1251Byte(unsigned char byte) { return "байт " + HexByte
 std::string RepeatedColumn(std::string_view columnName, int firstColumn) {
     return "столбец " + Quoted(columnName) + " повторяется: он уже есть в столбце " + std::to_string(firstColumn);
 }
-std::string UnknownColumn(std::string_view name, int column) {
-    return Quoted(name) + " (столбец " + std::to_string(column) + ")";
+std::string UnknownColumn(std::string_view name, int column, std::string_view meant) {
+    return Quoted(name) + " (столбец " + std::to_string(column) + ", похоже на «" + std::string(meant) + "»)";
 }
 std::string UnknownColumns(std::string_view list) {
     return "неизвестные столбцы: " + std::string(list) +
-           "; допустимы «ПК», «Глубина», «Ширина по дну», «Откос», «Диаметр», «Песок», «Трубы», «Колодцы»";
+           "; допустимы «ПК», «Глубина, м», «Ширина по дну, м», «Откос», «Диаметр, мм», «Песок, м», «Трубы», "
+           "«Колодцы», а столбец с непохожим названием (например, «Примечание») читается как текст";
 }
 std::string MissingColumn(std::string_view columnName) { return "нет столбца " + Quoted(columnName); }
 
@@ -102,6 +103,9 @@ std::string NewerVersion(double version, int readable) {
            std::to_string(readable);
 }
 std::string UnknownFileColumn(std::string_view name) { return "неизвестный столбец " + Quoted(name); }
+std::string FileColumnLikeRoute(std::string_view name, std::string_view meant) {
+    return "неизвестный столбец " + Quoted(name) + ", похоже на «" + std::string(meant) + "»";
+}
 std::string RepeatedFileColumn(std::string_view columnName) {
     return "столбец «" + std::string(columnName) + "» повторяется";
 }
@@ -112,6 +116,7 @@ std::string CellCount(std::size_t cells, std::size_t columns) {
 
 std::string KeyPlace(std::string_view key) { return "ключ " + Quoted(key); }
 std::string DefaultKeyPlace(std::string_view key) { return "«defaults», ключ " + Quoted(key); }
+std::string TitleKeyPlace(std::string_view key) { return "«title», ключ " + Quoted(key); }
 std::string ColumnElementPlace(std::size_t element) { return "«columns», элемент " + Number(element); }
 std::string RowElementPlace(std::size_t element) { return "«rows», элемент " + Number(element); }
 

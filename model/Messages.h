@@ -43,7 +43,8 @@ inline constexpr const char* kTextAfterQuote = "после закрывающе�
 // A route's CSV.
 inline constexpr const char* kEmptyFile = "файл пуст: нет строки заголовка со столбцами «ПК» и «Глубина»";
 std::string RepeatedColumn(std::string_view columnName, int firstColumn);
-std::string UnknownColumn(std::string_view name, int column);
+// A caption like a route column's name (RouteDocument.h's ReadCaption).
+std::string UnknownColumn(std::string_view name, int column, std::string_view meant);
 std::string UnknownColumns(std::string_view list);
 std::string MissingColumn(std::string_view columnName);
 inline constexpr const char* kValueWithoutColumn = "значение в столбце без названия";
@@ -73,9 +74,11 @@ inline constexpr const char* kObjectExpected = "ожидается объект"
 inline constexpr const char* kNoSectionParameter =
     "не параметр участка: допустимы «Ширина по дну», «Откос», «Диаметр», «Песок», «Трубы», «Колодцы»";
 inline constexpr const char* kStringExpected = "ожидается строка";
+inline constexpr const char* kBadDecimals = "знаков после запятой — целое число от 0 до 6";
 inline constexpr const char* kHalfSurrogate = "в тексте половина суррогатной пары: это не символ Unicode";
 inline constexpr const char* kColumnsExpected = "ожидается массив названий столбцов";
 std::string UnknownFileColumn(std::string_view name);
+std::string FileColumnLikeRoute(std::string_view name, std::string_view meant);
 std::string RepeatedFileColumn(std::string_view columnName);
 std::string MissingFileColumn(std::string_view columnName);
 inline constexpr const char* kRowsExpected = "ожидается массив строк маршрута";
@@ -85,6 +88,7 @@ inline constexpr const char* kCellNotString = "ячейка должна быт�
 // The places in a .zroute file.
 std::string KeyPlace(std::string_view key);  // ключ «version»
 std::string DefaultKeyPlace(std::string_view key);
+std::string TitleKeyPlace(std::string_view key);
 std::string ColumnElementPlace(std::size_t element);
 std::string RowElementPlace(std::size_t element);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "Text.h"
+
 namespace zemras::route {
 namespace {
 
@@ -14,18 +16,6 @@ std::string Quoted(const std::string& cell) {
         quoted += c;
     }
     return quoted + '"';
-}
-
-// The columns a header row names, one per cell; none unless every cell
-// names one.
-std::optional<std::vector<int>> HeaderColumns(const std::vector<std::string>& row) {
-    std::vector<int> columns;
-    for (const std::string& name : row) {
-        const std::optional<RouteColumn> named = RouteColumnNamed(name);
-        if (!named) return std::nullopt;
-        columns.push_back(Index(*named));
-    }
-    return columns;
 }
 
 }  // namespace
@@ -85,13 +75,22 @@ std::string BlockText(const CellBlock& rows) {
     return text;
 }
 
-std::vector<CellText> PastedCells(std::string_view text, int row, int column) {
+PastedBlock PasteBlock(const RouteDocument& document, std::string_view text, int row, int column) {
+    PastedBlock pasted;
     CellBlock rows = ParseBlock(text);
-    if (rows.empty()) return {};
+    if (rows.empty()) return pasted;
     std::vector<int> columns;
     std::size_t firstRow = 0;
-    if (std::optional<std::vector<int>> named = HeaderColumns(rows.front())) {
-        columns = std::move(*named);
+    const bool headed = std::any_of(rows.front().begin(), rows.front().end(), [](const std::string& caption) {
+        return ReadCaption(caption).kind == CaptionKind::Route;
+    });
+    int columnCount = document.columnCount();
+    if (headed) {
+        HeaderColumns header = ReadHeader(document, rows.front());
+        columns = std::move(header.target);
+        for (std::size_t k : header.refused) pasted.refused.emplace_back(Trimmed(rows.front()[k]));
+        pasted.newTextColumns = std::move(header.newTextColumns);
+        columnCount += static_cast<int>(pasted.newTextColumns.size());
         firstRow = 1;
     } else {
         std::size_t widest = 0;
@@ -102,8 +101,20 @@ std::vector<CellText> PastedCells(std::string_view text, int row, int column) {
     for (std::size_t r = firstRow; r < rows.size(); ++r) {
         const int at = row + static_cast<int>(r - firstRow);
         for (std::size_t c = 0; c < rows[r].size() && c < columns.size(); ++c)
-            if (columns[c] < kRouteColumnCount) cells.push_back({at, columns[c], std::move(rows[r][c])});
+            if (columns[c] >= 0 && columns[c] < columnCount) cells.push_back({at, columns[c], std::move(rows[r][c])});
     }
+    pasted.edit = SetCells(document, std::move(cells));
+    if (!pasted.newTextColumns.empty()) {
+        pasted.edit.textColumns = document.textColumns;
+        pasted.edit.textColumns->insert(pasted.edit.textColumns->end(), pasted.newTextColumns.begin(),
+                                        pasted.newTextColumns.end());
+    }
+    return pasted;
+}
+
+std::vector<CellText> PastedCells(std::string_view text, int row, int column) {
+    std::vector<CellText> cells = PasteBlock(RouteDocument{}, text, row, column).edit.cells;
+    std::erase_if(cells, [](const CellText& cell) { return cell.column >= kRouteColumnCount; });
     return cells;
 }
 

@@ -55,25 +55,32 @@ void ReadRouteCsvRecords(const CsvRecordSource& next, RouteDocument& document, c
             if (!next(header)) fail(1, 0, messages::kEmptyFile);
         } while (IsBlankRecord(header));
 
-        // Where each field of a row goes: a column, or nowhere for a
-        // header cell left empty.
-        std::vector<int> target(header.fields.size(), -1);
+        // Where each field of a row goes: a column of the pickets table,
+        // or nowhere for a header cell left empty.
+        const HeaderColumns read = ReadHeader(document, header.fields);
+        std::vector<int> target = read.target;
         std::string unknown;
-        for (std::size_t k = 0; k < header.fields.size(); ++k) {
-            const std::string& name = header.fields[k];
-            const int column = static_cast<int>(k) + 1;
-            if (IsEmptyCell(name)) continue;
-            const std::optional<RouteColumn> known = RouteColumnNamed(name);
-            if (!known) {
-                unknown += (unknown.empty() ? "" : ", ") + messages::UnknownColumn(Trimmed(name), column);
-                continue;
-            }
-            int& at = document.fileColumn[static_cast<std::size_t>(Index(*known))];
-            if (at != 0) fail(header.line, column, messages::RepeatedColumn(RouteColumnName(*known), at));
-            at = column;
-            target[k] = Index(*known);
+        for (std::size_t k : read.refused) {
+            unknown += (unknown.empty() ? "" : ", ") +
+                       messages::UnknownColumn(Trimmed(header.fields[k]), static_cast<int>(k) + 1,
+                                               RouteColumnName(ReadCaption(header.fields[k]).column));
         }
         if (!unknown.empty()) fail(header.line, 0, messages::UnknownColumns(unknown));
+        std::vector<int> firstUse(static_cast<std::size_t>(document.columnCount()) + read.newTextColumns.size());
+        for (std::size_t k = 0; k < target.size(); ++k) {
+            if (target[k] < 0) continue;
+            const int column = static_cast<int>(k) + 1;
+            int& at = firstUse[static_cast<std::size_t>(target[k])];
+            if (at != 0) {
+                const std::string name = target[k] < kRouteColumnCount
+                                             ? RouteColumnName(static_cast<RouteColumn>(target[k]))
+                                             : std::string(Trimmed(header.fields[k]));
+                fail(header.line, column, messages::RepeatedColumn(name, at));
+            }
+            at = column;
+            if (target[k] < kRouteColumnCount) document.fileColumn[static_cast<std::size_t>(target[k])] = column;
+        }
+        document.textColumns.insert(document.textColumns.end(), read.newTextColumns.begin(), read.newTextColumns.end());
         for (RouteColumn required : {RouteColumn::Chainage, RouteColumn::Depth}) {
             if (document.fileColumn[static_cast<std::size_t>(Index(required))] == 0) {
                 fail(header.line, 0, messages::MissingColumn(RouteColumnName(required)));
@@ -93,7 +100,7 @@ void ReadRouteCsvRecords(const CsvRecordSource& next, RouteDocument& document, c
                 const int column = static_cast<int>(k) + 1;
                 const int to = k < target.size() ? target[k] : -1;
                 if (to >= 0) {
-                    row.cells[static_cast<std::size_t>(to)] = std::move(record.fields[k]);
+                    SetRowText(row, to, std::move(record.fields[k]));
                 } else if (!IsEmptyCell(record.fields[k])) {
                     fail(record.line, column,
                          k < target.size() ? messages::kValueWithoutColumn : messages::kValuePastHeader);
@@ -123,17 +130,18 @@ RouteDocument ParseRouteCsv(std::string_view bytes, const std::string& fileName)
 
 std::string RouteCsvText(const RouteDocument& document) {
     std::string out = "\xEF\xBB\xBF";
-    for (int k = 0; k < kRouteColumnCount; ++k) {
+    const int columns = document.columnCount();
+    for (int k = 0; k < columns; ++k) {
         if (k > 0) out += kRouteCsvDelimiter;
-        AppendCsvField(out, RouteColumnName(static_cast<RouteColumn>(k)), kRouteCsvDelimiter);
+        AppendCsvField(out, document.columnName(k), kRouteCsvDelimiter);
     }
     out += "\r\n";
     std::string cell;
     for (const RouteRow& row : document.rows) {
         bool blank = true;
-        for (const std::string& text : row.cells) blank = blank && IsEmptyCell(text);
-        for (int k = 0; k < kRouteColumnCount; ++k) {
-            cell = row.cells[static_cast<std::size_t>(k)];
+        for (int k = 0; k < columns; ++k) blank = blank && IsEmptyCell(RowText(row, k));
+        for (int k = 0; k < columns; ++k) {
+            cell = RowText(row, k);
             if (NeedsTextMark(cell)) cell.insert(cell.begin(), kTextMark);
             if (k > 0) out += kRouteCsvDelimiter;
             // A row of blanks in quotes, so that it reads back as a row, not a blank line.

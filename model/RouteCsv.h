@@ -1,11 +1,13 @@
-// A route from a spreadsheet's CSV: a header row naming the columns (see
-// RouteDocument.h; "ПК" and "Глубина" required, the parameter columns
-// optional, in any order), then one row per picket. Blank rows (nothing but
-// delimiters and blanks) are skipped; a row may be shorter than the header,
-// and cells past the header must be empty. Unknown, repeated and missing
-// columns are errors naming them. A cell that begins with ' loses that one
-// ', a spreadsheet's mark of a text cell. Defaults stay empty: the caller
-// sets them.
+// A route from a spreadsheet's CSV: a header row naming the columns by the
+// rule of captions (RouteDocument.h's ReadCaption: "ПК" and "Глубина"
+// required, the parameter columns optional, in any order, with their units
+// or none; any other caption a text column of the route), then one row per
+// picket. Blank rows (nothing but delimiters and blanks) are skipped; a row
+// may be shorter than the header, and cells past the header or under a
+// blank caption must be empty. Captions like a route column's name,
+// repeated and missing columns are errors naming them. A cell that begins
+// with ' loses that one ', a spreadsheet's mark of a text cell. Defaults
+// stay empty: the caller sets them.
 //
 // The file's encoding is the one its header reads in (Csv.h): UTF-8, with
 // or without a byte order mark, or Windows-1251. A byte that is no text in
@@ -40,7 +42,8 @@ void ReadRouteCsvRecords(const CsvRecordSource& next, RouteDocument& document, c
 
 // The route's rows as a spreadsheet's CSV: UTF-8 with a byte order mark,
 // ";" (the comma is the decimal separator), CRLF, the header of every
-// column, then each row's cells as typed. A cell a spreadsheet would take
+// column (the text columns after the route's), then each row's cells as
+// typed. A cell a spreadsheet would take
 // for a formula, one that begins with =, +, -, @, a tab, a carriage return
 // or ' itself and is no number under either separator, is written after a
 // '; a row of blank cells has its first cell in quotes, so that it is no

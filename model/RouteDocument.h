@@ -55,8 +55,26 @@ constexpr bool IsNumberColumn(RouteColumn column) {
 // The name a file's header gives the column: "ПК", "Глубина", ...
 const std::string& RouteColumnName(RouteColumn column);
 // The column a header cell names, compared case-insensitively after
-// trimming blanks; none for any other text.
+// trimming blanks, with the column's unit after a comma or in brackets
+// where it has one ("Глубина, м", "Диаметр (мм)"); none for any other text.
 std::optional<RouteColumn> RouteColumnNamed(std::string_view header);
+
+// The one rule by which a header cell of a CSV route, of a pasted block or
+// of a .zroute file is read:
+// - blank: no column;
+// - a route column's name, with its unit or none: that column;
+// - a caption like a route column's name but not it, which is more likely a
+//   typo than a column of its own: a name a letter or two away
+//   ("Глубна"), a name with words added or taken away ("Диаметр трубы",
+//   "Ширина"), a name with a unit the column does not take ("Диаметр, м");
+//   the reader refuses it, naming the column meant;
+// - any other text ("Примечание"): a text column of the route.
+enum class CaptionKind { Blank, Route, LikeRoute, Text };
+struct Caption {
+    CaptionKind kind = CaptionKind::Blank;
+    RouteColumn column = RouteColumn::Chainage;  // Route: the column; LikeRoute: the column meant
+};
+Caption ReadCaption(std::string_view header);
 
 // The words of the two word columns, as the program writes them. Cells are
 // matched case-insensitively after trimming blanks.
@@ -77,6 +95,26 @@ struct RouteRow {
     // in their order; shorter when the last ones are empty.
     std::vector<std::string> textCells;
 };
+
+// A header row read by that rule against a document's text columns.
+struct HeaderColumns {
+    // Each cell's column in the pickets table (a route column, a text
+    // column of the document, or one of newTextColumns counted after
+    // those); -1 for a blank or refused cell. A name given twice gives its
+    // column twice.
+    std::vector<int> target;
+    // Text columns the document has not, in their order, as captioned.
+    std::vector<std::string> newTextColumns;
+    // The cells refused as like a route column's name.
+    std::vector<std::size_t> refused;
+};
+struct RouteDocument;
+HeaderColumns ReadHeader(const RouteDocument& document, const std::vector<std::string>& header);
+
+// A row's cells as the pickets table shows them: the route columns
+// (Index(RouteColumn)), then the text columns from kRouteColumnCount on.
+const std::string& RowText(const RouteRow& row, int column);
+void SetRowText(RouteRow& row, int column, std::string text);
 
 // The object's data a printed bill carries: the title block ("Объект",
 // "Заказчик", the date) and the signature block ("Составил", "Проверил").
@@ -115,6 +153,14 @@ struct RouteDocument {
     // Columns of the file or paste that no route column is named by
     // ("Примечание"): kept as text, shown, saved, left out of the bill.
     std::vector<std::string> textColumns;
+
+    // The pickets table's columns: the route columns, then the text columns.
+    int columnCount() const { return kRouteColumnCount + static_cast<int>(textColumns.size()); }
+    // The column of the text column of that name (compared as captions
+    // are), or -1.
+    int textColumnNamed(std::string_view name) const;
+    // The name of a column of the pickets table.
+    const std::string& columnName(int column) const;
 };
 
 // A cell counts as empty when it holds nothing but blanks (Unicode white

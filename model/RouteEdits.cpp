@@ -46,8 +46,11 @@ bool Fits(const RouteDocument& document, const RouteEdit& edit) {
     const int rows = RowCount(document);
     if (edit.at < 0 || edit.removed < 0 || edit.at > rows || edit.removed > rows - edit.at) return false;
     const int rowsAfter = rows - edit.removed + static_cast<int>(edit.inserted.size());
+    // Cells are written while the columns put in or taken out are there.
+    const int columnsAfter = std::max(
+        document.columnCount(), edit.textColumns ? kRouteColumnCount + static_cast<int>(edit.textColumns->size()) : 0);
     return std::all_of(edit.cells.begin(), edit.cells.end(), [&](const CellText& cell) {
-        return cell.row >= 0 && cell.row < rowsAfter && cell.column >= 0 && cell.column < kRouteColumnCount;
+        return cell.row >= 0 && cell.row < rowsAfter && cell.column >= 0 && cell.column < columnsAfter;
     });
 }
 
@@ -81,7 +84,7 @@ EditReach Reach(const RouteDocument& document, const RouteEdit& edit) {
         reach.bottom = std::max(reach.bottom, cell.row);
         reach.left = std::min(reach.left, cell.column);
         reach.right = std::max(reach.right, cell.column);
-        changed(IsPicketColumn(cell.column) ? cell.row - 1 : cell.row, cell.row);
+        if (cell.column < kRouteColumnCount) changed(IsPicketColumn(cell.column) ? cell.row - 1 : cell.row, cell.row);
     }
     unchangedTail = std::min(unchangedTail, std::min(before, after) - unchangedHead);
     reach.firstSection = unchangedHead;
@@ -101,18 +104,39 @@ AppliedEdit Apply(RouteDocument& document, const RouteEdit& edit) {
     const auto from = rows.begin() + edit.at;
     inverse.inserted.assign(std::make_move_iterator(from), std::make_move_iterator(from + edit.removed));
     rows.insert(rows.erase(from, from + edit.removed), edit.inserted.begin(), edit.inserted.end());
-
-    // A cell of a row put in goes with its row; any other gets back its old
-    // text, in the row it had before. The old texts are written in the
-    // reverse order, so that a cell written twice ends with its first one.
+    // Text columns are put in before the cells are written, and taken out
+    // (with their cells) after, so that an edit's cells and its inverse's
+    // always have their columns.
+    const int columnsBefore = document.columnCount();
+    const bool growing = edit.textColumns && edit.textColumns->size() >= document.textColumns.size();
+    if (growing) {
+        inverse.textColumns = std::move(document.textColumns);
+        document.textColumns = *edit.textColumns;
+    }
+    // A cell of a row put in goes with its row, one of a column put in with
+    // its column; any other gets back its old text, in the row it had
+    // before. The old texts are written in the reverse order, so that a
+    // cell written twice ends with its first one.
     const int insertedEnd = edit.at + inverse.removed;
+    const auto rowBefore = [&](int row) { return row < edit.at ? row : row - inverse.removed + edit.removed; };
+    const auto kept = [&](int row) { return row < edit.at || row >= insertedEnd; };
     for (const CellText& cell : edit.cells) {
-        std::string& text = rows[static_cast<std::size_t>(cell.row)].cells[static_cast<std::size_t>(cell.column)];
-        if (cell.row < edit.at || cell.row >= insertedEnd) {
-            const int rowBefore = cell.row < edit.at ? cell.row : cell.row - inverse.removed + edit.removed;
-            inverse.cells.push_back({rowBefore, cell.column, text});
+        RouteRow& row = rows[static_cast<std::size_t>(cell.row)];
+        if (kept(cell.row) && cell.column < columnsBefore)
+            inverse.cells.push_back({rowBefore(cell.row), cell.column, RowText(row, cell.column)});
+        SetRowText(row, cell.column, cell.text);
+    }
+    if (edit.textColumns && !growing) {
+        const std::size_t columns = edit.textColumns->size();
+        for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+            std::vector<std::string>& texts = rows[static_cast<std::size_t>(r)].textCells;
+            for (std::size_t k = columns; kept(r) && k < texts.size(); ++k)
+                if (!texts[k].empty())
+                    inverse.cells.push_back({rowBefore(r), kRouteColumnCount + static_cast<int>(k), texts[k]});
+            if (texts.size() > columns) texts.resize(columns);
         }
-        text = cell.text;
+        inverse.textColumns = std::move(document.textColumns);
+        document.textColumns = *edit.textColumns;
     }
     std::reverse(inverse.cells.begin(), inverse.cells.end());
     return applied;

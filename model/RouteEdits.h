@@ -17,6 +17,7 @@
 // recomputes only the sections inside.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,10 +34,15 @@ struct CellText {
 
 // At row `at`, `removed` rows are taken out and `inserted` put in their
 // place; then `cells` are written, their rows counted after that change.
+// The route's text columns become `textColumns`, when given: columns put in
+// are there for the cells, columns taken out go after them. A cell's
+// column counts the route's columns, then its text columns
+// (RouteDocument.h's RowText); a text cell touches no section.
 struct RouteEdit {
     int at = 0;
     int removed = 0;
     std::vector<RouteRow> inserted;
+    std::optional<std::vector<std::string>> textColumns;
     std::vector<CellText> cells;
 };
 

@@ -105,6 +105,7 @@ struct JsonLayout {
     // defaults by their key.
     std::set<std::pair<std::size_t, std::size_t>> halfSurrogateCells;
     std::set<std::string> halfSurrogateDefaults;
+    std::set<std::string> halfSurrogateTitle;
 };
 
 // A JSON string's text, from the string as written with its quotes.
@@ -161,12 +162,13 @@ JsonLayout LayoutOf(std::string_view bytes, const std::set<std::size_t>& halfSur
             if (!elements.empty()) --elements.back();
             if (elements.size() == 1) topKey = name;
             // A default's value: the next string, when it is one.
-            if (elements.size() == 2 && topKey == "defaults") {
+            if (elements.size() == 2 && (topKey == "defaults" || topKey == "title")) {
                 std::size_t v = k + 1;
                 while (v < bytes.size() &&
                        (bytes[v] == ' ' || bytes[v] == '\t' || bytes[v] == '\n' || bytes[v] == '\r'))
                     ++v;
-                if (halfSurrogateStrings.contains(v)) layout.halfSurrogateDefaults.insert(name);
+                if (halfSurrogateStrings.contains(v))
+                    (topKey == "title" ? layout.halfSurrogateTitle : layout.halfSurrogateDefaults).insert(name);
             }
             break;
         }
@@ -326,6 +328,13 @@ void AppendJsonString(std::string& out, std::string_view text) {
     out += '"';
 }
 
+// The object's data under "title", by the captions the printed bill gives
+// them.
+const std::pair<const char*, std::string RouteTitle::*> kTitleFields[] = {
+    {"Объект", &RouteTitle::object},   {"Заказчик", &RouteTitle::customer}, {"Дата", &RouteTitle::date},
+    {"Составил", &RouteTitle::author}, {"Проверил", &RouteTitle::checker},
+};
+
 const Json* Member(const Json& object, const char* key) {
     const auto it = object.find(key);
     return it == object.end() ? nullptr : &*it;
@@ -383,15 +392,40 @@ RouteDocument ParseRouteFile(std::string_view bytes, const std::string& fileName
     if (versionNumber > kRouteFileVersion) {
         fail(messages::KeyPlace("version"), messages::NewerVersion(versionNumber, kRouteFileVersion));
     }
-    static const char* const kKeys[] = {"format", "version", "defaults", "columns", "rows"};
+    // Each key with the version that brought it.
+    static const std::pair<const char*, int> kKeys[] = {{"format", 1}, {"version", 1}, {"defaults", 1}, {"columns", 1},
+                                                        {"rows", 1},   {"title", 2},   {"decimals", 2}};
     for (const auto& [key, value] : root.items()) {
         bool known = false;
-        for (const char* name : kKeys) known = known || key == name;
+        for (const auto& [name, since] : kKeys) known = known || (key == name && since <= versionNumber);
         if (!known) fail(messages::KeyPlace(key), messages::kNewerProgram);
     }
 
     RouteDocument document;
     document.fileName = fileName;
+
+    if (const Json* title = Member(root, "title")) {
+        if (!title->is_object()) fail(messages::KeyPlace("title"), messages::kObjectExpected);
+        for (const auto& [key, value] : title->items()) {
+            const std::string where = messages::TitleKeyPlace(key);
+            std::string* field = nullptr;
+            for (const auto& [name, member] : kTitleFields) {
+                if (key == name) field = &(document.title.*member);
+            }
+            if (!field) fail(where, messages::kNewerProgram);
+            if (!value.is_string()) fail(where, messages::kStringExpected);
+            if (layout.halfSurrogateTitle.contains(key)) fail(where, messages::kHalfSurrogate);
+            *field = value.get<std::string>();
+        }
+    }
+    if (const Json* decimals = Member(root, "decimals")) {
+        const double places = decimals->is_number() ? decimals->get<double>() : -1;
+        if (!decimals->is_number() || places != std::floor(places) || places < kMinBillDecimals ||
+            places > kMaxBillDecimals) {
+            fail(messages::KeyPlace("decimals"), messages::kBadDecimals);
+        }
+        document.decimals = static_cast<int>(places);
+    }
 
     if (const Json* defaults = Member(root, "defaults")) {
         if (!defaults->is_object()) fail(messages::KeyPlace("defaults"), messages::kObjectExpected);
@@ -407,6 +441,8 @@ RouteDocument ParseRouteFile(std::string_view bytes, const std::string& fileName
         }
     }
 
+    // Version 2 added the text columns: any name not a route column's and
+    // not like one ("Примечание").
     const Json* columns = Member(root, "columns");
     if (!columns || !columns->is_array()) fail(messages::KeyPlace("columns"), messages::kColumnsExpected);
     std::vector<int> target;
@@ -414,12 +450,20 @@ RouteDocument ParseRouteFile(std::string_view bytes, const std::string& fileName
         const Json& name = (*columns)[k];
         const std::string where = messages::ColumnElementPlace(k + 1);
         const std::string nameText = name.is_string() ? name.get<std::string>() : std::string();
-        const std::optional<RouteColumn> column = RouteColumnNamed(nameText);
-        if (!column) fail(where, messages::UnknownFileColumn(nameText));
-        int& at = document.fileColumn[static_cast<std::size_t>(Index(*column))];
-        if (at != 0) fail(where, messages::RepeatedFileColumn(RouteColumnName(*column)));
+        const Caption caption = ReadCaption(nameText);
+        if (caption.kind == CaptionKind::Text && versionNumber >= 2) {
+            if (document.textColumnNamed(nameText) >= 0) fail(where, messages::RepeatedFileColumn(nameText));
+            target.push_back(document.columnCount());
+            document.textColumns.push_back(nameText);
+            continue;
+        }
+        if (caption.kind == CaptionKind::LikeRoute && versionNumber >= 2)
+            fail(where, messages::FileColumnLikeRoute(nameText, RouteColumnName(caption.column)));
+        if (caption.kind != CaptionKind::Route) fail(where, messages::UnknownFileColumn(nameText));
+        int& at = document.fileColumn[static_cast<std::size_t>(Index(caption.column))];
+        if (at != 0) fail(where, messages::RepeatedFileColumn(RouteColumnName(caption.column)));
         at = static_cast<int>(k) + 1;
-        target.push_back(Index(*column));
+        target.push_back(Index(caption.column));
     }
     for (RouteColumn required : {RouteColumn::Chainage, RouteColumn::Depth}) {
         if (document.fileColumn[static_cast<std::size_t>(Index(required))] == 0) {
@@ -444,7 +488,7 @@ RouteDocument ParseRouteFile(std::string_view bytes, const std::string& fileName
         for (std::size_t k = 0; k < cells.size(); ++k) {
             if (!cells[k].is_string()) failRow(static_cast<int>(k) + 1, messages::kCellNotString);
             if (layout.halfSurrogateCells.contains({r, k})) failRow(static_cast<int>(k) + 1, messages::kHalfSurrogate);
-            row.cells[static_cast<std::size_t>(target[k])] = cells[k].get<std::string>();
+            SetRowText(row, target[k], cells[k].get<std::string>());
         }
         document.rows.push_back(std::move(row));
     }
@@ -461,7 +505,21 @@ std::string RouteFileBytes(const RouteDocument& document) {
     out.reserve(document.rows.size() * 80 + 512);
     out += "{\n  \"format\": \"";
     out += kRouteFileFormat;
-    out += "\",\n  \"version\": " + std::to_string(RouteFileVersionOf(document)) + ",\n  \"defaults\": {";
+    out += "\",\n  \"version\": " + std::to_string(RouteFileVersionOf(document)) + ",\n";
+    if (!document.title.empty()) {
+        out += "  \"title\": {";
+        bool firstField = true;
+        for (const auto& [name, member] : kTitleFields) {
+            out += firstField ? "" : ", ";
+            firstField = false;
+            AppendJsonString(out, name);
+            out += ": ";
+            AppendJsonString(out, document.title.*member);
+        }
+        out += "},\n";
+    }
+    if (document.decimals) out += "  \"decimals\": " + std::to_string(*document.decimals) + ",\n";
+    out += "  \"defaults\": {";
     bool first = true;
     for (RouteColumn column : kParameterColumns) {
         out += first ? "" : ", ";
@@ -471,16 +529,17 @@ std::string RouteFileBytes(const RouteDocument& document) {
         AppendJsonString(out, document.defaults[static_cast<std::size_t>(Index(column))]);
     }
     out += "},\n  \"columns\": [";
-    for (int k = 0; k < kRouteColumnCount; ++k) {
+    const int columns = document.columnCount();
+    for (int k = 0; k < columns; ++k) {
         if (k > 0) out += ", ";
-        AppendJsonString(out, RouteColumnName(static_cast<RouteColumn>(k)));
+        AppendJsonString(out, document.columnName(k));
     }
     out += "],\n  \"rows\": [";
     for (std::size_t r = 0; r < document.rows.size(); ++r) {
         out += r == 0 ? "\n    [" : ",\n    [";
-        for (int k = 0; k < kRouteColumnCount; ++k) {
+        for (int k = 0; k < columns; ++k) {
             if (k > 0) out += ", ";
-            AppendJsonString(out, document.rows[r].cells[static_cast<std::size_t>(k)]);
+            AppendJsonString(out, RowText(document.rows[r], k));
         }
         out += ']';
     }

@@ -15,7 +15,9 @@
 //
 // "defaults" holds the parameter columns by name (any of them may be left
 // out: not given); "columns" names the columns of "rows" (ПК and Глубина
-// required, each at most once); each row is an array of exactly that many
+// required, each at most once; from version 2 on, the route's text columns,
+// any other names as RouteDocument.h's ReadCaption reads them, written after
+// the route's own); each row is an array of exactly that many
 // strings, empty for an empty cell. Every key is once in its object. Versions
 // up to kRouteFileVersion are read, so files written now open in every later
 // version; a newer version, a broken document or any other content is an

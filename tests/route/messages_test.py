@@ -111,13 +111,13 @@ class Quoting(MessageTest):
         shown = r"\x1B[2J\x1B[31m\x07"
         long = "ж" * 10_000
         long_shown = "ж" * 20 + "…" + "ж" * 19
-        self.write("columns.csv", route_csv(header="ПК;Глубина;" + esc))
+        self.write("columns.csv", route_csv(header="ПК;Глубина;Диаметр " + esc))
         self.write("key.zroute", route_file(**{esc: 1}))
         self.write("default.zroute", route_file(defaults={long: "1"}))
         self.write("column.zroute", route_file(columns=["ПК", "Глубина", esc]))
         self.write("pipe.csv", f"ПК;Трубы;Глубина\nПК0+00;{esc};1\nПК1+00;;1\n".encode())
         cases = [
-            (["--export-filename=-", *DEFAULTS, "columns.csv"], 1, f"неизвестные столбцы: «{shown}» (столбец 3)"),
+            (["--export-filename=-", *DEFAULTS, "columns.csv"], 1, f"неизвестные столбцы: «Диаметр {shown}» (столбец 3, похоже на «Диаметр»)"),
             (["--export-filename=-", *DEFAULTS, "key.zroute"], 1, f"key.zroute: ключ «{shown}»: "),
             (["--export-filename=-", *DEFAULTS, "default.zroute"], 1, f"«defaults», ключ «{long_shown}»: не параметр участка"),
             (["--export-filename=-", *DEFAULTS, "column.zroute"], 1, f"«columns», элемент 3: неизвестный столбец «{shown}»."),
