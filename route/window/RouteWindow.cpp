@@ -18,6 +18,7 @@
 
 #include "io/QtText.h"
 #include "model/PasteBlock.h"
+#include "model/QuotedText.h"
 #include "window/BillJob.h"
 #include "window/BlockText.h"
 #include "window/CellDelegate.h"
@@ -47,6 +48,80 @@ QTableView* MakeTable(const char* name, const QString& accessibleName) {
     table->setTabKeyNavigation(false);
     return table;
 }
+
+// The leading columns of a table kept in view while it scrolls right, as a
+// spreadsheet freezes them: a second view of the same model and selection
+// laid over the table's left edge, its rows moving with the table's rows
+// and its columns as wide as the table's.
+class FrozenColumns : public QObject {
+public:
+    FrozenColumns(QTableView* table, int columns, const char* name, const QString& accessibleName)
+        : QObject(table), table_(table), columns_(columns), frozen_(new QTableView(table)) {
+        frozen_->setObjectName(QString::fromLatin1(name));
+        frozen_->setAccessibleName(accessibleName);
+        frozen_->setModel(table->model());
+        frozen_->setSelectionModel(table->selectionModel());
+        frozen_->setFocusPolicy(Qt::NoFocus);
+        frozen_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        frozen_->setFrameShape(QFrame::NoFrame);
+        frozen_->setFont(table->font());
+        frozen_->setWordWrap(false);
+        frozen_->verticalHeader()->hide();
+        frozen_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        frozen_->verticalHeader()->setDefaultSectionSize(table->verticalHeader()->defaultSectionSize());
+        frozen_->horizontalHeader()->setVisible(table->horizontalHeader()->isVisibleTo(table));
+        frozen_->horizontalHeader()->setHighlightSections(false);
+        frozen_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        frozen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // The columns scroll under it pixel by pixel, not a column at a time.
+        table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+        table->viewport()->stackUnder(frozen_);
+        connect(table->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+            if (column < columns_) frozen_->setColumnWidth(column, size);
+            Place();
+        });
+        connect(table->verticalScrollBar(), &QScrollBar::valueChanged, frozen_->verticalScrollBar(),
+                &QScrollBar::setValue);
+        connect(frozen_->verticalScrollBar(), &QScrollBar::valueChanged, table->verticalScrollBar(),
+                &QScrollBar::setValue);
+        connect(table->model(), &QAbstractItemModel::modelReset, this, &FrozenColumns::ShowLeadingColumns);
+        ShowLeadingColumns();
+        table->installEventFilter(this);
+        frozen_->show();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == table_ && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest ||
+                                  event->type() == QEvent::Show))
+            Place();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void ShowLeadingColumns() {
+        for (int column = 0; column < table_->model()->columnCount(); ++column) {
+            frozen_->setColumnHidden(column, column >= columns_);
+            if (column < columns_) frozen_->setColumnWidth(column, table_->columnWidth(column));
+        }
+        Place();
+    }
+    void Place() {
+        int width = 0;
+        for (int column = 0; column < columns_; ++column) width += table_->columnWidth(column);
+        const QHeaderView* header = table_->horizontalHeader();
+        const int headerHeight = header->isVisibleTo(table_) ? header->height() : 0;
+        frozen_->horizontalHeader()->setFixedHeight(headerHeight);
+        const QRect viewport = table_->viewport()->geometry();
+        frozen_->setGeometry(viewport.x(), viewport.y() - headerHeight, width, viewport.height() + headerHeight);
+        frozen_->verticalScrollBar()->setValue(table_->verticalScrollBar()->value());
+    }
+
+    QTableView* table_;
+    int columns_;
+    QTableView* frozen_;
+};
 
 }  // namespace
 
@@ -145,6 +220,11 @@ void RouteWindow::BuildTables(QWidget* area) {
             &QScrollBar::setValue);
     connect(bill_->horizontalHeader(), &QHeaderView::sectionResized, totals_,
             [this](int column, int, int size) { totals_->setColumnWidth(column, size); });
+    // № and the pickets stay in view while the volumes scroll in, and so
+    // does the word "Итого" under them.
+    totals_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    new FrozenColumns(bill_, kBillLength, "BillFrozenColumns", QStringLiteral("Ведомость: № и пикеты"));
+    new FrozenColumns(totals_, kBillLength, "TotalsFrozenColumns", QStringLiteral("Итого: подпись"));
 
     profile_ = new ProfileView(sheet_);
     profile_->setObjectName(QStringLiteral("ProfileView"));
@@ -176,6 +256,7 @@ void RouteWindow::BuildTables(QWidget* area) {
     area->layout()->setContentsMargins(0, 0, 0, 0);
 
     connect(pickets_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        notice_.clear();  // a notice of the last paste or route opened
         ShowCurrentMessage();
         if (!current.isValid()) return;
         // A picket's row shows the section it starts; the last
@@ -310,6 +391,9 @@ void RouteWindow::ShowCurrentMessage() {
         const int starts = std::min(picket.row(), sheet_->SectionCount() - 1);
         if (message.isEmpty() && starts >= 0) message = sheet_->SectionMessage(starts);
     }
+    if (message.isEmpty() && picket.isValid() && picket.column() >= kRouteColumnCount)
+        message = TextColumnsNotice({sheet_->Document().columnName(picket.column())});
+    if (message.isEmpty()) message = notice_;
     if (message.isEmpty() && sheet_->Pickets()->RouteRows() == 0 && !sheet_->Loading()) message = HowToBegin();
     if (message.isEmpty()) statusBar()->clearMessage();
     else statusBar()->showMessage(message);
@@ -365,12 +449,27 @@ void RouteWindow::PasteBlock() {
     if (text.isEmpty()) return;
     QModelIndex at = pickets_->currentIndex();
     if (!at.isValid()) at = sheet_->Pickets()->index(0, 0);
-    std::vector<CellText> cells =
-        PastedCells(ToUtf8(text), at.isValid() ? at.row() : 0, at.isValid() ? at.column() : 0);
-    if (cells.empty()) return;
-    undo_->push(new PicketsEditCommand(sheet_->Pickets(), SetCells(sheet_->Document(), std::move(cells)),
-                                       QStringLiteral("вставку")));
+    route::PastedBlock pasted = route::PasteBlock(sheet_->Document(), ToUtf8(text), at.isValid() ? at.row() : 0,
+                                                  at.isValid() ? at.column() : 0);
+    // What the header brought that is no route column is said.
+    QStringList said;
+    if (!pasted.newTextColumns.empty()) said << TextColumnsNotice(pasted.newTextColumns);
+    for (const std::string& caption : pasted.refused)
+        said << QStringLiteral("Столбец %1 не вставлен: похоже на «%2»")
+                    .arg(ToQString(Quoted(caption)), ToQString(RouteColumnName(ReadCaption(caption).column)));
+    if (!pasted.edit.cells.empty())
+        undo_->push(new PicketsEditCommand(sheet_->Pickets(), std::move(pasted.edit), QStringLiteral("вставку")));
     pickets_->setFocus();
+    notice_ = said.join(QStringLiteral("; "));
+    ShowCurrentMessage();
+}
+
+QString RouteWindow::TextColumnsNotice(const std::vector<std::string>& names) {
+    QStringList quoted;
+    for (const std::string& name : names) quoted << ToQString(Quoted(name));
+    return (names.size() == 1 ? QStringLiteral("Текстовый столбец %1: хранится в трассе, в ведомость не входит")
+                              : QStringLiteral("Текстовые столбцы %1: хранятся в трассе, в ведомость не входят"))
+        .arg(quoted.join(QStringLiteral(", ")));
 }
 
 void RouteWindow::ClearCells() {
@@ -456,6 +555,8 @@ void RouteWindow::changeEvent(QEvent* event) {
 void RouteWindow::ShowNewRoute() {
     pickets_->setCurrentIndex(sheet_->Pickets()->index(0, 0));
     FitColumns(true);
+    const std::vector<std::string>& textColumns = sheet_->Document().textColumns;
+    notice_ = textColumns.empty() ? QString() : TextColumnsNotice(textColumns);
     ShowCurrentMessage();
 }
 

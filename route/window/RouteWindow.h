@@ -65,6 +65,8 @@ public:
 
     // What the status bar says on a route with no rows.
     static QString HowToBegin();
+    // What it says of the route's text columns: kept, left out of the bill.
+    static QString TextColumnsNotice(const std::vector<std::string>& names);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -100,6 +102,9 @@ private:
     QMenu* recentMenu_ = nullptr;
     QMenu* editMenu_ = nullptr;
     QTimer fitLater_;
+    // Said in the status bar until the current cell moves, when nothing
+    // else is: what the last paste or the route opened brought.
+    QString notice_;
     QAbstractItemView::EditTriggers editTriggers_;  // the pickets' own, while loading
 };
 
