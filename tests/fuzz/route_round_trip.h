@@ -1,9 +1,11 @@
 // The round trips every route document must survive, for the fuzz targets:
-// written as a .zroute file and read back, it is the same document (rows
-// and defaults, every text as it was); written as the route's CSV and read
-// back, it has the same rows. A difference aborts, naming the trip.
+// written as a .zroute file and read back, it is the same document (rows,
+// defaults, the object's data and the decimals, every text as it was);
+// written as the route's CSV and read back, it has the same rows. A
+// difference aborts, naming the trip.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -35,7 +37,11 @@ inline bool SameRows(const RouteDocument& a, const RouteDocument& b) {
 inline void CheckRoundTrips(const RouteDocument& document) {
     try {
         const RouteDocument fromFile = ParseRouteFile(RouteFileBytes(document), "again.zroute");
-        if (!SameRows(fromFile, document) || fromFile.defaults != document.defaults) {
+        const auto titleOf = [](const RouteDocument& d) {
+            return std::array{d.title.object, d.title.customer, d.title.author, d.title.checker, d.title.date};
+        };
+        if (!SameRows(fromFile, document) || fromFile.defaults != document.defaults ||
+            titleOf(fromFile) != titleOf(document) || fromFile.decimals != document.decimals) {
             Fail("the .zroute file read back differs");
         }
         const std::string csv = RouteCsvText(document);

@@ -22,7 +22,10 @@ RouteDocument TwoPickets() {
 
 TEST(RouteFileTitle, ObjectsDataAndDecimalsSurviveTheFile) {
     RouteDocument d = TwoPickets();
-    d.title = {"Сети «Восток», 2-я очередь", "ООО \"Заказчик\"", "Иванов И. И.", "Петров\tП. П.", "26.12.2026"};
+    // Any text typed survives: quotes, backslashes, control characters, a
+    // byte order mark opening it, characters beyond the BMP.
+    d.title = {"\xEF\xBB\xBFСети «Восток», 2-я очередь", "ООО \"Заказчик\" \\ 😀", "Иванов И. И.", "Петров\tП.\x01П.",
+               "26.12.2026"};
     d.decimals = 2;
     const std::string bytes = RouteFileBytes(d);
     EXPECT_TRUE(bytes.starts_with("{\n  \"format\": \"zemras-route\",\n  \"version\": 2,\n  \"title\": {\"Объект\": "))
