@@ -168,9 +168,10 @@ BillPrint::BillPrint(PageGeometry page, const BillSurvey& survey, BillTitles tit
         const double room = page_.height - top - footerHeight_;
         int count = std::min(rows - first, std::max(1, static_cast<int>(room / rowHeight_)));
         if (first + count == rows && count * rowHeight_ + signatureHeight_ > room && count > 1) --count;
+        // Only the first sheet has the title block over its table.
         for (int part = 0; part < parts_; ++part) {
             tables_.push_back({block, part, first, count, parts[static_cast<std::size_t>(part)],
-                               widths[static_cast<std::size_t>(part)], top});
+                               widths[static_cast<std::size_t>(part)], part == 0 ? top : headerHeight_});
         }
         first += count;
     }
