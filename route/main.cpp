@@ -57,7 +57,9 @@ int main(int argc, char** argv) {
     }
     case RouteCommand::Kind::Version: std::printf("zemras-route %s\n", ZEMRAS_VERSION); return zemras::route::kExitDone;
     case RouteCommand::Kind::Export: return zemras::route::RunRouteExport(command);
-    case RouteCommand::Kind::Window: return zemras::route::window::RunRouteWindow({command.route, command.defaults});
+    case RouteCommand::Kind::Window:
+        return zemras::route::window::RunRouteWindow(
+            {command.route, {command.defaults, command.title, command.decimals}});
     case RouteCommand::Kind::UsageError: break;
     }
     return zemras::route::ReportUsageError(command.error);

@@ -150,15 +150,15 @@ void FileActions::BuildLoadIndicator() {
     connect(sheet_, &RouteSheet::loadFinished, this, &FileActions::LoadFinished);
 }
 
-void FileActions::BeginOpening(const QString& path, const RouteCells& givenDefaults) {
+void FileActions::BeginOpening(const QString& path, const RouteOptions& given) {
     hooks_.commitEdit();
     sheet_->CancelLoad();
     loadingPath_ = path;
-    loadingDefaults_ = givenDefaults;
+    loadingGiven_ = given;
     hooks_.allowEdits(false);
     loadProgress_->setRange(0, 0);  // reading: no count yet
     showLoadLater_.start();
-    sheet_->BeginLoad(path, givenDefaults);
+    sheet_->BeginLoad(path, given.defaults);
 }
 
 void FileActions::WaitForLoad() {
@@ -174,13 +174,15 @@ bool FileActions::OpenFile(const QString& path) {
     return lastLoadBound_;
 }
 
-// A route loaded whole is bound to its file. Otherwise the window has the
-// route it had, and the defaults given go over that one.
+// A route loaded whole is bound to its file, the defaults given put over
+// its own by the load, the object's data and the decimals given here.
+// Otherwise the window has the route it had, and all that is given goes
+// over that one.
 void FileActions::LoadFinished(RouteSheet::LoadEnd end, const QString& message, bool defaultsReplaced) {
     showLoadLater_.stop();
     loadIndicator_->hide();
     const QString path = std::exchange(loadingPath_, QString());
-    const RouteCells givenDefaults = std::exchange(loadingDefaults_, RouteCells{});
+    const RouteOptions given = std::exchange(loadingGiven_, RouteOptions{});
     lastLoadBound_ = end == RouteSheet::LoadEnd::Loaded;
     if (lastLoadBound_) {
         Loaded(path, !path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive));
@@ -191,7 +193,7 @@ void FileActions::LoadFinished(RouteSheet::LoadEnd end, const QString& message, 
     if (end == RouteSheet::LoadEnd::Cancelled)
         window_->statusBar()->showMessage(
             QStringLiteral("Открытие отменено: %1").arg(ShownText(QFileInfo(path).fileName())), 5000);
-    if (!lastLoadBound_) ApplyDefaults(givenDefaults);
+    ApplyDefaults(given);
 }
 
 // A route file opened is the file saved to; a CSV imported is saved as a
@@ -207,16 +209,27 @@ void FileActions::Loaded(const QString& path, bool routeFile) {
     hooks_.routeReplaced();
 }
 
-void FileActions::ApplyDefaults(const RouteCells& defaults) {
-    const std::pair<RouteColumn, RouteDefault> given[] = {
+void FileActions::ApplyDefaults(const RouteOptions& given) {
+    const std::pair<RouteColumn, RouteDefault> defaults[] = {
         {RouteColumn::Pipe, RouteDefault::Pipe},   {RouteColumn::BottomWidth, RouteDefault::BottomWidth},
         {RouteColumn::Slope, RouteDefault::Slope}, {RouteColumn::Diameter, RouteDefault::Diameter},
         {RouteColumn::Sand, RouteDefault::Sand},   {RouteColumn::Wells, RouteDefault::Wells},
     };
-    for (const auto& [column, which] : given) {
-        const QString text = ToQString(defaults[static_cast<std::size_t>(Index(column))]);
+    for (const auto& [column, which] : defaults) {
+        const QString text = ToQString(given.defaults[static_cast<std::size_t>(Index(column))]);
         if (text.isEmpty() || text == sheet_->Default(which)) continue;
         sheet_->SetDefault(which, text);
+        window_->setWindowModified(true);
+    }
+    for (std::string RouteTitle::*field :
+         {&RouteTitle::object, &RouteTitle::customer, &RouteTitle::author, &RouteTitle::checker, &RouteTitle::date}) {
+        const QString text = ToQString(given.title.*field);
+        if (text.isEmpty() || text == sheet_->TitleText(field)) continue;
+        sheet_->SetTitleText(field, text);
+        window_->setWindowModified(true);
+    }
+    if (given.decimals && given.decimals != sheet_->Decimals()) {
+        sheet_->SetDecimals(given.decimals);
         window_->setWindowModified(true);
     }
 }

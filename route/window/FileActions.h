@@ -10,6 +10,7 @@
 
 #include <functional>
 
+#include "export/BillExport.h"
 #include "model/RouteDocument.h"
 #include "window/RouteSheet.h"
 
@@ -38,14 +39,15 @@ public:
     // half a second the status bar shows the progress with "Отмена". On an
     // error a box names its place. Only a route loaded whole is bound to its
     // file: a load cancelled or failed leaves the window as it was.
-    void BeginOpening(const QString& path, const RouteCells& givenDefaults = {});
+    void BeginOpening(const QString& path, const RouteOptions& given = {});
     // Waits, the window answering, until no route is loading: the route
     // file commands act on the route loaded whole.
     void WaitForLoad();
     // BeginOpening, then WaitForLoad; returns whether the file was loaded.
     bool OpenFile(const QString& path);
-    // The route defaults given on the command line, over the file's.
-    void ApplyDefaults(const RouteCells& defaults);
+    // The route defaults, the object's data and the decimals given on the
+    // command line, over the file's.
+    void ApplyDefaults(const RouteOptions& given);
     // Writes the route file; returns false (after a box) when it could not.
     bool SaveTo(const QString& path);
 
@@ -97,9 +99,9 @@ private:
     QString path_;       // the route file being edited; empty until saved
     QString imported_;   // the CSV the route was imported from
     QString shownName_;  // the name the title shows
-    // The route loading: its file and the defaults given over the file's.
+    // The route loading: its file and what is given over the file's.
     QString loadingPath_;
-    RouteCells loadingDefaults_;
+    RouteOptions loadingGiven_;
     bool lastLoadBound_ = false;
     QTimer showLoadLater_;
     QWidget* loadIndicator_ = nullptr;

@@ -33,12 +33,12 @@ public:
     ~RouteWindow() override;
 
     // The file actions (see FileActions).
-    void BeginOpening(const QString& path, const RouteCells& givenDefaults = {}) {
-        files_->BeginOpening(path, givenDefaults);
+    void BeginOpening(const QString& path, const RouteOptions& given = {}) {
+        files_->BeginOpening(path, given);
     }
     void WaitForLoad() { files_->WaitForLoad(); }
     bool OpenFile(const QString& path) { return files_->OpenFile(path); }
-    void ApplyDefaults(const RouteCells& defaults) { files_->ApplyDefaults(defaults); }
+    void ApplyDefaults(const RouteOptions& given) { files_->ApplyDefaults(given); }
     bool SaveTo(const QString& path) { return files_->SaveTo(path); }
     bool OfferRecovery() { return files_->OfferRecovery(); }
     void KeepRecovery() { files_->KeepRecovery(); }
@@ -83,6 +83,7 @@ private:
     void ShowCurrentMessage();
     void SetCurrentSection(int section);
     void FitColumns(bool afresh);
+    void FitTotals();
     // No edits while a route loads; the route file commands wait for it.
     void AllowEdits(bool allowed);
     // Another route stands in the sheet: its first cell current, its

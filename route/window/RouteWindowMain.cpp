@@ -37,8 +37,8 @@ int RunRouteWindow(const WindowStart& start) {
     // A route left unsaved by a window that was ended comes first: restored,
     // it takes the place of the route the command line names.
     if (!window.OfferRecovery()) {
-        if (!start.route.isEmpty()) window.BeginOpening(start.route, start.defaults);
-        else window.ApplyDefaults(start.defaults);
+        if (!start.route.isEmpty()) window.BeginOpening(start.route, start.given);
+        else window.ApplyDefaults(start.given);
     }
     // A signal heard in a box of the start ended that box's loop already.
     const int status = endingSignal != 0 ? 0 : QApplication::exec();

@@ -1,17 +1,18 @@
 // zemras-route without an export option: the route window, with the route
-// given on the command line, if any, and the options' defaults over it.
+// given on the command line, if any, and the options' defaults, object's
+// data and decimals over it.
 #pragma once
 
 #include <QString>
 
-#include "model/RouteDocument.h"
+#include "export/BillExport.h"
 
 namespace zemras::route::window {
 
 // What the command line hands the window.
 struct WindowStart {
-    QString route;        // the route to open, empty when none was given
-    RouteCells defaults;  // the options' defaults as typed, empty where none was given
+    QString route;       // the route to open, empty when none was given
+    RouteOptions given;  // the options as typed, empty where none was given
 };
 
 // Needs the QApplication; returns the program's exit status.

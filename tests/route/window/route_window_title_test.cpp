@@ -122,5 +122,23 @@ TEST_F(RouteWindowTitle, DecimalsChosenRoundTheBillAtOnceAndUndoBringsEveryDigit
               ModelTexts(document, 2).mid(rounded.size() - route::kBillColumnCount));
 }
 
+TEST_F(RouteWindowTitle, TheCommandLinesDataAndDecimalsStandOverTheFiles) {
+    route::RouteDocument d = route::ReadRoute(Path("route.zroute"));
+    d.title.object = "Из файла";
+    d.title.author = "Иванов И. И.";
+    d.decimals = 3;
+    route::WriteRouteFile(d, Path("titled.zroute"));
+    route::RouteOptions given;
+    given.title.object = "Из командной строки";
+    given.decimals = 1;
+    window_->BeginOpening(Path("titled.zroute"), given);
+    window_->WaitForLoad();
+    EXPECT_EQ(Control<QLineEdit>("ObjectEdit")->text(), "Из командной строки");
+    EXPECT_EQ(Control<QLineEdit>("AuthorEdit")->text(), "Иванов И. И.");
+    EXPECT_EQ(Control<QComboBox>("DecimalsList")->currentText(), "1");
+    EXPECT_EQ(Texts(Totals()), ModelTexts(d, 1).mid(ModelTexts(d, 1).size() - route::kBillColumnCount));
+    EXPECT_TRUE(window_->isWindowModified()) << "the route differs from its file";
+}
+
 }  // namespace
 }  // namespace zemras::test
