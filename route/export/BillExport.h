@@ -14,10 +14,12 @@
 //   XLSX: sheet "Ведомость", a title row and a row of the route's defaults,
 //        the header row frozen, figures as numbers shown as the bill shows
 //        them, columns as wide as their texts, the totals bold.
-//   PDF: A4 landscape, the title, file name, date and defaults, the table
-//        with its header on every page, the totals, "Лист N из M" on every
-//        page, and a page of drawings: the profile and the cross-section of
-//        the deepest section. Needs a QGuiApplication (fonts).
+//   PDF: A4 landscape, laid out by model/sheets/BillSheets.h: the title
+//        block (object, customer, file name, date, defaults), the table
+//        with its header on every page (in parts with №, ПК начала and ПК
+//        конца repeated when wider than a page), the totals and the
+//        signature block, "Лист N из M" on every page, then the drawings:
+//        the profile and the cross-sections. Needs a QGuiApplication (fonts).
 #pragma once
 
 #include <QString>
