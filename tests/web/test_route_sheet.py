@@ -7,6 +7,7 @@ unsaved work is offered back after a reload."""
 import base64
 import csv
 import io
+import json
 import os
 import pathlib
 import subprocess
@@ -16,7 +17,7 @@ import unittest
 
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
-from selenium.webdriver.support.ui import WebDriverWait
+from selenium.webdriver.support.ui import Select, WebDriverWait
 
 import browser
 
@@ -198,6 +199,45 @@ class RouteSheetTest(unittest.TestCase):
             self.assertEqual(texts, expected[index - 1])
         self.assertEqual(page_bill(d)[-1], expected[-1])
         self.assertEqual(d.find_element(By.ID, "pickets-398-1").text, "3,3")
+
+    def test_the_objects_data_and_decimals_are_kept_with_the_route(self):
+        d = self.driver
+        block = HEADER + "".join(f"{chainage}\t{depth}\t1\t0,5\t315\t0,1\tпластик\tнет\n"
+                                 for chainage, depth in (("ПК0+00", "1,8"), ("ПК0+42,5", "2,1"), ("ПК1+00", "2,35")))
+        paste(d, 0, 0, block)
+        title = {"route-object": "Водовод по ул. Садовой", "route-customer": "МУП «Водоканал»",
+                 "route-date": "12.03.2025", "route-author": "Иванов И. И.", "route-checker": "Петров П. П."}
+        for field, text in title.items():
+            browser.type_into(d, field, text)
+        Select(d.find_element(By.ID, "route-decimals")).select_by_visible_text("2")
+        self.assert_bill_is_the_command_lines(block, ["--decimals", "2"])
+        self.assertRegex(page_bill(d)[1][13], r"^\d+,\d\d$")  # rounded, not FloatToStr's every digit
+
+        d.find_element(By.ID, "route-save").click()
+        saved = json.loads(wait_for_download(self.folder, ".zroute").read_bytes())
+        self.assertEqual(saved["decimals"], 2)
+        self.assertEqual(saved["title"], {"Объект": title["route-object"], "Заказчик": title["route-customer"],
+                                          "Дата": title["route-date"], "Составил": title["route-author"],
+                                          "Проверил": title["route-checker"]})
+
+        # Kept in the browser too: a reload gives them back with the route.
+        WebDriverWait(d, 10).until(lambda _: d.execute_script("return document.body.dataset.keptAt"))
+        d.refresh()
+        browser.open_page(d)
+        WebDriverWait(d, 10).until(lambda _: d.execute_script("return document.body.dataset.slotsListed"))
+        d.find_element(By.XPATH, "//div[@id='restore']//button[text()='Восстановить']").click()
+        for field, text in title.items():
+            self.assertEqual(d.find_element(By.ID, field).get_attribute("value"), text)
+        self.assertEqual(Select(d.find_element(By.ID, "route-decimals")).first_selected_option.text, "2")
+        self.assert_bill_is_the_command_lines(block, ["--decimals", "2"])
+
+        # The decimals are one undo step: every digit again.
+        d.find_element(By.ID, "route-decimals").click()
+        Select(d.find_element(By.ID, "route-decimals")).select_by_visible_text("все цифры")
+        Select(d.find_element(By.ID, "route-decimals")).select_by_visible_text("0")
+        d.find_element(By.ID, "route-undo").click()
+        self.assertEqual(Select(d.find_element(By.ID, "route-decimals")).first_selected_option.text, "все цифры")
+        self.assert_bill_is_the_command_lines(block, [])
 
     def test_what_is_typed_into_a_selected_cell_is_its_text_from_the_first_character(self):
         """Typing into a selected cell, not yet edited, starts the editing

@@ -134,6 +134,15 @@ EMSCRIPTEN_BINDINGS(zemras_route) {
         .function("cellMessage", &RouteSheet::CellMessage)
         .function("defaultText", &RouteSheet::Default)
         .function("defaultMessage", &RouteSheet::DefaultMessage)
+        .function("titleText", &RouteSheet::TitleText)
+        .function(
+            "setTitle", +[](RouteSheet& s, int part, const std::string& t) { return ChangeOf(s.SetTitle(part, t)); })
+        // The decimals as a number, -1 for every digit.
+        .function(
+            "decimals", +[](const RouteSheet& s) { return s.Decimals().value_or(-1); })
+        .function(
+            "setDecimals",
+            +[](RouteSheet& s, int n) { return ChangeOf(s.SetDecimals(n < 0 ? std::nullopt : std::optional<int>(n))); })
         .function(
             "setDefault", +[](RouteSheet& s, int c, const std::string& t) { return ChangeOf(s.SetDefault(c, t)); })
         .function(

@@ -20,6 +20,12 @@ bool EndsWithSuffix(const std::string& name, const std::string& suffix) {
                       [](char a, char b) { return a == (b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b); });
 }
 
+// The object's data in the order the page shows it, as the window does.
+constexpr std::string route::RouteTitle::*kTitleParts[RouteSheet::kTitlePartCount] = {
+    &route::RouteTitle::object, &route::RouteTitle::customer, &route::RouteTitle::date,
+    &route::RouteTitle::author, &route::RouteTitle::checker,
+};
+
 void CheckColumn(int column) {
     if (column < 0 || column >= route::kRouteColumnCount) throw std::out_of_range("no such column");
 }
@@ -71,6 +77,13 @@ const std::string& RouteSheet::Default(int column) const {
 std::string RouteSheet::DefaultMessage(int column) const {
     return route::ShownMessage(route::DefaultMessage(static_cast<RouteColumn>(column), Default(column)));
 }
+
+std::string& RouteSheet::TitlePart(int part) {
+    if (part < 0 || part >= kTitlePartCount) throw std::out_of_range("no such part of the title");
+    return doc_.title.*kTitleParts[part];
+}
+
+const std::string& RouteSheet::TitleText(int part) const { return const_cast<RouteSheet*>(this)->TitlePart(part); }
 
 // --- The bill ---------------------------------------------------------------
 
@@ -136,14 +149,23 @@ SheetChange RouteSheet::ApplyStep(const Step& step, Step& inverse) {
         change.reach = reach;
         change.focusRow = reach.bottom >= reach.top ? reach.top : reach.at;
         change.focusColumn = reach.bottom >= reach.top ? reach.left : 0;
-    } else {
-        const auto& set = std::get<DefaultStep>(step);
-        std::string& stored = doc_.defaults[static_cast<std::size_t>(set.column)];
-        inverse = DefaultStep{set.column, stored};
-        stored = set.text;
+    } else if (const auto* set = std::get_if<DefaultStep>(&step)) {
+        std::string& stored = doc_.defaults[static_cast<std::size_t>(set->column)];
+        inverse = DefaultStep{set->column, stored};
+        stored = set->text;
         CountAll();
         change.whole = true;
-        change.focusColumn = set.column;
+        change.focusColumn = set->column;
+    } else if (const auto* title = std::get_if<TitleStep>(&step)) {
+        std::string& stored = TitlePart(title->part);
+        inverse = TitleStep{title->part, stored};
+        stored = title->text;
+        change.whole = true;  // the bill stays; the fields show the text
+    } else {
+        inverse = DecimalsStep{doc_.decimals};
+        doc_.decimals = std::get<DecimalsStep>(step).decimals;
+        CountAll();  // the bill rounds its figures once, when it is made
+        change.whole = true;
     }
     return change;
 }
@@ -159,6 +181,20 @@ SheetChange RouteSheet::SetDefault(int column, const std::string& text) {
     if (Default(column) == text) return {};
     redo_.clear();
     return Do(DefaultStep{column, text}, false);
+}
+
+SheetChange RouteSheet::SetTitle(int part, const std::string& text) {
+    if (TitleText(part) == text) return {};
+    redo_.clear();
+    return Do(TitleStep{part, text}, false);
+}
+
+SheetChange RouteSheet::SetDecimals(std::optional<int> decimals) {
+    if (decimals && (*decimals < route::kMinBillDecimals || *decimals > route::kMaxBillDecimals))
+        throw std::out_of_range("no such number of decimals");
+    if (doc_.decimals == decimals) return {};
+    redo_.clear();
+    return Do(DecimalsStep{decimals}, false);
 }
 
 SheetChange RouteSheet::SetCell(int row, int column, const std::string& text) {

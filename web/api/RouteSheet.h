@@ -52,9 +52,18 @@ public:
     std::string CellMessage(int row, int column) const;
     const std::string& Default(int column) const;
     std::string DefaultMessage(int column) const;
+    // The object's data for the printed bill, by part: "Объект",
+    // "Заказчик", "Дата", "Составил", "Проверил"; and the bill's decimals
+    // (none: every digit).
+    static constexpr int kTitlePartCount = 5;
+    const std::string& TitleText(int part) const;
+    std::optional<int> Decimals() const { return doc_.decimals; }
 
     // Edits; each is one undo step. A change of nothing is no step.
     SheetChange SetDefault(int column, const std::string& text);
+    SheetChange SetTitle(int part, const std::string& text);
+    // Raises std::out_of_range outside kMinBillDecimals..kMaxBillDecimals.
+    SheetChange SetDecimals(std::optional<int> decimals);
     SheetChange SetCell(int row, int column, const std::string& text);
     SheetChange Paste(const std::string& text, int row, int column);
     SheetChange ClearCells(int top, int left, int bottom, int right);
@@ -81,7 +90,16 @@ private:
         int column = 0;
         std::string text;
     };
-    using Step = std::variant<route::RouteEdit, DefaultStep>;
+    struct TitleStep {
+        int part = 0;
+        std::string text;
+    };
+    struct DecimalsStep {
+        std::optional<int> decimals;
+    };
+    using Step = std::variant<route::RouteEdit, DefaultStep, TitleStep, DecimalsStep>;
+
+    std::string& TitlePart(int part);
 
     SheetChange Do(Step step, bool fromUndo);
     SheetChange ApplyStep(const Step& step, Step& inverse);

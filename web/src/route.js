@@ -272,6 +272,14 @@ export function bindRoute(api) {
   for (const radio of pipeRadios)
     radio.addEventListener('change', () => changed(sheet.setDefault(kPipeColumn, radio.value === 'steel' ? words.steel : words.plastic)));
   wells.addEventListener('change', () => changed(sheet.setDefault(kWellsColumn, wells.checked ? words.yes : words.no)));
+  // The object's data and the bill's decimals, kept with the route.
+  const titleFields = [...byId('route-defaults').querySelectorAll('input[data-title]')];
+  const decimals = byId('route-decimals');
+  for (const field of titleFields) {
+    field.autocomplete = 'off';
+    field.addEventListener('input', () => changed(sheet.setTitle(Number(field.dataset.title), field.value)));
+  }
+  decimals.addEventListener('change', () => changed(sheet.setDecimals(Number(decimals.value))));
 
   function showDefaults() {
     for (const field of defaultFields) {
@@ -286,6 +294,11 @@ export function bindRoute(api) {
     const steel = sheet.defaultText(kPipeColumn).trim().toLowerCase() === words.steel;
     pipeRadios[steel ? 1 : 0].checked = true;
     wells.checked = sheet.defaultText(kWellsColumn).trim().toLowerCase() === words.yes;
+    for (const field of titleFields) {
+      const text = sheet.titleText(Number(field.dataset.title));
+      if (field.value !== text) field.value = text;
+    }
+    decimals.value = String(sheet.decimals());
   }
 
   // --- Drawing ----------------------------------------------------------
