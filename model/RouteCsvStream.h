@@ -8,9 +8,9 @@
 // Check reads the file through once and raises the faults ParseRouteCsv
 // raises; forEachSection reads it again and raises those of
 // RouteBill::forEach, so faults come in the order of a file read whole.
-// A file that is not UTF-8 throughout (Windows-1251, a bad byte) is not
-// streamed: its encoding is decided by its header (Csv.h), and it is read
-// whole with ParseRouteCsv.
+// A file in Windows-1251 streams as the UTF-8 text it reads as, when its
+// header decides so (Csv.h); a file with a fault of its bytes is not
+// streamed: it is read whole with ParseRouteCsv, which names the fault.
 #pragma once
 
 #include <cstddef>
@@ -30,7 +30,9 @@ using OpenBytes = std::function<ByteSource()>;
 
 class RouteCsvStream {
 public:
-    // nullopt when the bytes are not UTF-8 throughout. Raises RouteError.
+    enum class Encoding { Utf8, Windows1251 };
+
+    // nullopt when the bytes are to be read whole. Raises RouteError.
     static std::optional<RouteCsvStream> Check(OpenBytes open, std::string fileName);
 
     // The bill's rows in order with the route's defaults and decimals, then
@@ -39,10 +41,14 @@ public:
                               const std::function<void(const BillRow&)>& sink) const;
 
 private:
-    RouteCsvStream(OpenBytes open, std::string fileName) : open_(std::move(open)), fileName_(std::move(fileName)) {}
+    RouteCsvStream(OpenBytes open, std::string fileName, Encoding encoding)
+        : open_(std::move(open)), fileName_(std::move(fileName)), encoding_(encoding) {}
+    // The file's text in UTF-8 from its start.
+    ByteSource text() const;
 
     OpenBytes open_;
     std::string fileName_;
+    Encoding encoding_;
 };
 
 }  // namespace zemras::route

@@ -80,22 +80,40 @@ void WriteBill(const RouteDocument& document, BillFormat format, AtomicFile& out
     }
 }
 
+namespace {
+
+// What write gives its sink goes to standard output in pieces of a
+// megabyte. A file behind standard output is on the disk before the
+// program says it is done; a pipe or a terminal has nothing to sync.
+void WriteStandardOutput(const std::function<void(const ByteSink&)>& write) {
+    constexpr std::size_t kPiece = 1 << 20;
+    auto fail = [] {
+        throw FileError(QStringLiteral("-"),
+                        QStringLiteral("не удалось записать на стандартный вывод: %1").arg(FileErrorReason(errno)));
+    };
+    std::string pending;
+    auto flush = [&] {
+        if (!WriteAll(STDOUT_FILENO, pending.data(), pending.size())) fail();
+        pending.clear();
+    };
+    write([&](std::string_view bytes) {
+        pending += bytes;
+        if (pending.size() >= kPiece) flush();
+    });
+    flush();
+    struct stat output {};
+    if (fstat(STDOUT_FILENO, &output) == 0 && S_ISREG(output.st_mode) && fsync(STDOUT_FILENO) != 0) fail();
+}
+
+}  // namespace
+
 void ExportBill(const RouteDocument& document, BillFormat format, const QString& path) {
     if (path == QLatin1String("-")) {
         if (format != BillFormat::Csv) {
             throw FileError(QStringLiteral("-"), QStringLiteral("на стандартный вывод пишется только CSV"));
         }
         const std::string text = BillCsvText(document);
-        // A file behind standard output is on the disk before the program
-        // says it is done; a pipe or a terminal has nothing to sync.
-        struct stat output {};
-        const bool written =
-            WriteAll(STDOUT_FILENO, text.data(), text.size()) &&
-            (fstat(STDOUT_FILENO, &output) != 0 || !S_ISREG(output.st_mode) || fsync(STDOUT_FILENO) == 0);
-        if (!written) {
-            throw FileError(QStringLiteral("-"),
-                            QStringLiteral("не удалось записать на стандартный вывод: %1").arg(FileErrorReason(errno)));
-        }
+        WriteStandardOutput([&](const ByteSink& sink) { sink(text); });
         return;
     }
     AtomicFile file(path);
@@ -124,22 +142,35 @@ OpenBytes RouteFileBytes(const QString& path) {
 
 }  // namespace
 
-void ExportRouteBill(const QString& route, const RouteCells& options, BillFormat format, const QString& path) {
-    auto withOptions = [&](RouteCells& defaults) {
-        for (RouteColumn column : kParameterColumns) {
-            const std::string& option = options[static_cast<std::size_t>(Index(column))];
-            if (!option.empty()) defaults[static_cast<std::size_t>(Index(column))] = option;
-        }
-    };
+void RouteOptions::putOver(RouteDocument& document) const {
+    for (RouteColumn column : kParameterColumns) {
+        const std::string& option = defaults[static_cast<std::size_t>(Index(column))];
+        if (!option.empty()) document.defaults[static_cast<std::size_t>(Index(column))] = option;
+    }
+    for (std::string RouteTitle::*field :
+         {&RouteTitle::object, &RouteTitle::customer, &RouteTitle::author, &RouteTitle::checker, &RouteTitle::date}) {
+        if (!(title.*field).empty()) document.title.*field = title.*field;
+    }
+    if (decimals) document.decimals = decimals;
+}
+
+void ExportRouteBill(const QString& route, const RouteOptions& options, BillFormat format, const QString& path) {
     const bool csvRoute = QFileInfo(route).suffix().compare(QLatin1String(kRouteFileSuffix), Qt::CaseInsensitive) != 0;
-    if (csvRoute && path != QLatin1String("-") && format != BillFormat::Pdf) {
+    if (csvRoute && format != BillFormat::Pdf) {
         if (const std::optional<RouteCsvStream> stream = RouteCsvStream::Check(RouteFileBytes(route), ToUtf8(route))) {
             RouteDocument heading;
             heading.fileName = ToUtf8(route);
-            withOptions(heading.defaults);
+            options.putOver(heading);
             const BillRun bill = [&](const std::function<void(const BillRow&)>& rows) {
                 return stream->forEachSection(heading.defaults, heading.decimals, rows);
             };
+            if (path == QLatin1String("-")) {
+                // Standard output gets nothing from a route with a fault:
+                // every section is computed once before the bill is written.
+                bill([](const BillRow&) {});
+                WriteStandardOutput([&](const ByteSink& sink) { WriteBillCsv(bill, sink); });
+                return;
+            }
             AtomicFile file(path);
             if (format == BillFormat::Csv) {
                 WriteBillCsv(bill, file);
@@ -151,7 +182,7 @@ void ExportRouteBill(const QString& route, const RouteCells& options, BillFormat
         }
     }
     RouteDocument document = ReadRoute(route);
-    withOptions(document.defaults);
+    options.putOver(document);
     ExportBill(document, format, path);
 }
 

@@ -1,7 +1,7 @@
 // The workbook as the route model describes it (model/sheets/BillWorkbook.h),
 // written by libxlsxwriter in its constant-memory mode, row after row, so a
 // long route costs no more memory than a short one.
-#include <QFileInfo>
+#include <QDate>
 
 #include <xlsxwriter.h>
 
@@ -34,6 +34,10 @@ public:
         errno = 0;
         book_ = workbook_new_opt(out.stagingName().c_str(), &options);
         if (book_ == nullptr) out_.fail(errno, QStringLiteral("не удалось начать книгу"));
+        // The workbook's own font, that of its cells without a format of
+        // their own: the first format of a new workbook is that default.
+        format_set_font_name(STAILQ_FIRST(book_->formats), sheets::BillWorkbook::kFontName);
+        format_set_font_size(STAILQ_FIRST(book_->formats), sheets::BillWorkbook::kFontPoints);
         sheet_ = workbook_add_worksheet(book_, sheetName.c_str());
     }
     // A workbook left unfinished is dropped unwritten.
@@ -49,9 +53,36 @@ public:
 
     lxw_worksheet* sheet() const { return sheet_; }
 
+    void setUpPrint(const sheets::PrintSetup& print) {
+        constexpr double kInchesPerMillimetre = 1 / 25.4;
+        constexpr uint8_t kA4Paper = 9;
+        if (print.landscape) worksheet_set_landscape(sheet_);
+        if (print.a4) worksheet_set_paper(sheet_, kA4Paper);
+        worksheet_set_margins(sheet_, print.leftMargin * kInchesPerMillimetre, print.rightMargin * kInchesPerMillimetre,
+                              print.topMargin * kInchesPerMillimetre, print.bottomMargin * kInchesPerMillimetre);
+        if (!print.footer.empty()) {
+            lxw_header_footer_options options{};
+            options.margin = print.footerMargin * kInchesPerMillimetre;
+            check(worksheet_set_footer_opt(sheet_, print.footer.c_str(), &options));
+        }
+        if (print.repeatedRowsFirst >= 0) {
+            check(worksheet_repeat_rows(sheet_, static_cast<lxw_row_t>(print.repeatedRowsFirst),
+                                        static_cast<lxw_row_t>(print.repeatedRowsLast)));
+        }
+        if (print.repeatedColumnsFirst >= 0) {
+            check(worksheet_repeat_columns(sheet_, static_cast<lxw_col_t>(print.repeatedColumnsFirst),
+                                           static_cast<lxw_col_t>(print.repeatedColumnsLast)));
+        }
+        if (print.acrossThenDown) worksheet_print_across(sheet_);
+    }
+
     void write(const sheets::Cell& cell) {
         const auto row = static_cast<lxw_row_t>(cell.row);
         const auto column = static_cast<lxw_col_t>(cell.column);
+        if (!cell.number && cell.text.empty()) {
+            check(worksheet_write_blank(sheet_, row, column, format(cell.format)));
+            return;
+        }
         if (!cell.number) {
             check(worksheet_write_string(sheet_, row, column, cell.text.c_str(), format(cell.format)));
             return;
@@ -78,8 +109,9 @@ private:
         lxw_format*& format = formats_[wanted];
         if (format == nullptr) {
             format = workbook_add_format(book_);
+            format_set_font_name(format, sheets::BillWorkbook::kFontName);
+            format_set_font_size(format, wanted.fontPoints > 0 ? wanted.fontPoints : sheets::BillWorkbook::kFontPoints);
             if (wanted.bold) format_set_bold(format);
-            if (wanted.fontPoints > 0) format_set_font_size(format, wanted.fontPoints);
             if (wanted.wrap) format_set_text_wrap(format);
             if (wanted.centred) {
                 format_set_align(format, LXW_ALIGN_CENTER);
@@ -130,9 +162,8 @@ void WriteBillXlsx(const RouteDocument& document, AtomicFile& out) {
 
 void WriteBillXlsx(const RouteDocument& document, const BillRun& bill, AtomicFile& out) {
     const ClassicNumbers numbers;
-    const QString name = QFileInfo(ToQString(document.fileName)).fileName();
-    sheets::BillWorkbook described(ToUtf8(QStringLiteral("Ведомость объемов земляных работ: %1").arg(name)),
-                                   ToUtf8(QStringLiteral("Значения по умолчанию: %1").arg(DefaultsLine(document))));
+    sheets::BillWorkbook described(sheets::BillTitlesOf(
+        document, ToUtf8(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))), ToUtf8(DefaultsLine(document))));
     Workbook book(out, described.sheetName());
     lxw_worksheet* sheet = book.sheet();
     // Rows go out in order (constant memory): a row's height is set as the
@@ -160,14 +191,16 @@ void WriteBillXlsx(const RouteDocument& document, const BillRun& bill, AtomicFil
         }
         for (const sheets::Cell& cell : cells) book.write(cell);
     };
-    const zemras::RouteTotals totals = bill([&](const BillRow& section) { writeRow(section.texts(), false); });
+    const auto totals = bill([&](const BillRow& section) { writeRow(section.texts(), false); });
     writeRow(TotalsTexts(totals), true);
+    for (const sheets::Cell& cell : described.foot()) book.write(cell);
 
     const auto widths = described.columnWidths();
     for (std::size_t k = 0; k < widths.size(); ++k) {
         book.check(
             worksheet_set_column(sheet, static_cast<lxw_col_t>(k), static_cast<lxw_col_t>(k), widths[k], nullptr));
     }
+    book.setUpPrint(described.printSetup());
     book.close();
 }
 

@@ -373,12 +373,11 @@ TEST(BillWorkbookTest, FiguresKeepTheirShownDigits) {
 }
 
 TEST(BillWorkbookTest, CellsFormatsAndWidths) {
-    const RouteDocument d = Route(2);
-    route::RouteTitle object;
-    object.object = "Водопровод, ул. Садовая";
-    object.author = "Иванов И. И.";
-    BillWorkbook book(
-        {"Ведомость объемов земляных работ: route.csv", object, "26.12.2026", "Значения по умолчанию: ..."});
+    RouteDocument d = Route(2);
+    d.fileName = "/home/user/route.csv";
+    d.title.object = "Водопровод, ул. Садовая";
+    d.title.author = "Иванов И. И.";
+    BillWorkbook book(BillTitlesOf(d, "26.12.2026", "..."));
     EXPECT_EQ(book.sheetName(), "Ведомость");
     const std::vector<Cell> head = book.head();
     std::vector<std::string> lines;
@@ -386,20 +385,20 @@ TEST(BillWorkbookTest, CellsFormatsAndWidths) {
         if (cell.row < book.headerRow()) lines.push_back(cell.text);
     }
     // The customer is not given: no line for it; the date is today's.
-    EXPECT_EQ(lines, (std::vector<std::string>{"Ведомость объемов земляных работ: route.csv",
+    EXPECT_EQ(lines, (std::vector<std::string>{"Ведомость объемов земляных работ", "Трасса: route.csv",
                                                "Объект: Водопровод, ул. Садовая", "Дата: 26.12.2026",
                                                "Значения по умолчанию: ..."}));
     ASSERT_EQ(head.size(), lines.size() + route::kBillColumnCount);
     EXPECT_EQ(head[0].format.fontPoints, 14);
     EXPECT_TRUE(head[0].format.bold);
     const Cell& caption = head[lines.size()];
-    EXPECT_EQ(caption.row, 4);
+    EXPECT_EQ(caption.row, 5);
     EXPECT_TRUE(caption.format.wrap && caption.format.centred && caption.format.framed);
-    EXPECT_EQ(book.frozenRows(), 5);
+    EXPECT_EQ(book.frozenRows(), 6);
     // "Объем песчаной подготовки, м3" takes four lines of the bold font.
     const TextMeasure bold(BillWorkbook::kFontPoints, true, 96);
     ASSERT_EQ(book.rowHeights().size(), 1u);
-    EXPECT_EQ(book.rowHeights()[0].first, 4);
+    EXPECT_EQ(book.rowHeights()[0].first, 5);
     EXPECT_GE(book.rowHeights()[0].second, 4 * (bold.height() + bold.leading()) * 72 / 96);
 
     const route::RouteBill bill(d);
@@ -413,7 +412,7 @@ TEST(BillWorkbookTest, CellsFormatsAndWidths) {
         ASSERT_EQ(row.size(), static_cast<std::size_t>(route::kBillColumnCount));
         for (const Cell& cell : row) EXPECT_TRUE(cell.format.framed) << cell.row << ", " << cell.column;
     }
-    EXPECT_EQ(first[0].row, 5);
+    EXPECT_EQ(first[0].row, 6);
     EXPECT_TRUE(first[0].number);
     EXPECT_EQ(first[0].text, "1");
     EXPECT_EQ(first[route::kBillStartChainage].text, "ПК0+00");
@@ -445,7 +444,7 @@ TEST(BillWorkbookTest, CellsFormatsAndWidths) {
     EXPECT_EQ(print.leftMargin, 10);
     EXPECT_EQ(print.footerMargin, 10);
     EXPECT_EQ(print.footer, "&CЛист &P из &N");
-    EXPECT_EQ(std::pair(print.repeatedRowsFirst, print.repeatedRowsLast), std::pair(4, 4));
+    EXPECT_EQ(std::pair(print.repeatedRowsFirst, print.repeatedRowsLast), std::pair(5, 5));
     EXPECT_EQ(std::pair(print.repeatedColumnsFirst, print.repeatedColumnsLast),
               std::pair(int{route::kBillNumber}, int{route::kBillEndChainage}));
 }

@@ -9,6 +9,8 @@ import csv
 import datetime
 import decimal
 import io
+import itertools
+import json
 import os
 import re
 import shutil
@@ -84,6 +86,22 @@ def streamed_route(sections, last_row=None, line_break="\r\n"):
     if last_row is not None:
         rows[-1] = last_row
     return (line_break.join(rows) + line_break).encode("utf-8")
+
+
+def route_file_of(csv_bytes, path):
+    """The rows of a UTF-8 route CSV as a route file, which is read whole."""
+    rows = list(csv.reader(io.StringIO(csv_bytes.decode("utf-8"), newline=""), delimiter=";"))
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump({"format": "zemras-route", "version": 1, "defaults": {}, "columns": rows[0], "rows": rows[1:]},
+                  f, ensure_ascii=False)
+    return path
+
+
+def workbook_table(path):
+    """A workbook's rows from its header to Итого, as values."""
+    rows = openpyxl.load_workbook(path, read_only=True).active.iter_rows(values_only=True)
+    table = list(itertools.dropwhile(lambda row: row[0] != "№", rows))
+    return table[:next(k for k, row in enumerate(table) if row[0] == "Итого") + 1]
 
 
 class BillTest(unittest.TestCase):
@@ -175,28 +193,29 @@ class CsvBill(BillTest):
         self.assertEqual(stdout, written)
 
     def test_a_long_route_read_as_it_streams_gives_the_bill_read_whole(self):
-        # Standard output gets the bill of the route read whole, a file the
-        # streamed one; a Windows-1251 copy of the route is read whole too.
+        # A long route in UTF-8 and in Windows-1251, streamed to a file and
+        # to standard output, gives the bill of the same rows read whole
+        # from a route file.
         for line_break in ("\r\n", "\n"):
             with self.subTest(line_break=repr(line_break)):
-                route = os.path.join(self.dir, "long.csv")
-                with open(route, "wb") as f:
-                    f.write(streamed_route(60000, line_break=line_break))
-                status, whole, stderr = run(["--export-filename=-", *DEFAULTS, route])
-                self.assertEqual((status, stderr), (0, ""))
-                with open(self.export(route, "bill.csv", *DEFAULTS), "rb") as f:
-                    self.assertEqual(f.read(), whole)
-                self.assertEqual(len(self.check_bill(read_bill(whole))), 60000)
-                windows = os.path.join(self.dir, "windows.csv")
-                with open(windows, "wb") as f:
-                    f.write(streamed_route(60000, line_break=line_break).decode("utf-8").encode("cp1251"))
-                for out in ("streamed.xlsx", "whole.xlsx"):
-                    self.export(route if out == "streamed.xlsx" else windows, out, *DEFAULTS)
-                streamed, read_whole = (list(openpyxl.load_workbook(os.path.join(self.dir, out), read_only=True)
-                                             .active.iter_rows(min_row=3, values_only=True))
-                                        for out in ("streamed.xlsx", "whole.xlsx"))
-                self.assertEqual(streamed, read_whole)
-                self.assertEqual(len(streamed), 60000 + 2)
+                data = streamed_route(60000, line_break=line_break)
+                whole = route_file_of(data, os.path.join(self.dir, "whole.zroute"))
+                with open(self.export(whole, "whole.csv", *DEFAULTS), "rb") as f:
+                    expected = f.read()
+                self.assertEqual(len(self.check_bill(read_bill(expected))), 60000)
+                sheets = [workbook_table(self.export(whole, "whole.xlsx", *DEFAULTS))]
+                for name, encoding in (("long.csv", "utf-8"), ("windows.csv", "cp1251")):
+                    route = os.path.join(self.dir, name)
+                    with open(route, "wb") as f:
+                        f.write(data.decode("utf-8").encode(encoding))
+                    status, stdout, stderr = run(["--export-filename=-", *DEFAULTS, route])
+                    self.assertEqual((status, stderr, stdout), (0, "", expected), name)
+                    with open(self.export(route, "bill.csv", *DEFAULTS), "rb") as f:
+                        self.assertEqual(f.read(), expected, name)
+                    sheets.append(workbook_table(self.export(route, "streamed.xlsx", *DEFAULTS)))
+                self.assertEqual(sheets[1], sheets[0])
+                self.assertEqual(sheets[2], sheets[0])
+                self.assertEqual(len(sheets[0]), 1 + 60000 + 1)
 
     def test_export_type_option_beats_the_extension(self):
         path = self.export(os.path.join(FIXTURES, "semicolon.csv"), "bill.txt", "--export-type=CSV", *DEFAULTS)
@@ -231,11 +250,13 @@ class XlsxBill(BillTest):
         book = openpyxl.load_workbook(self.export(route, "bill.xlsx", *DEFAULTS))
         self.assertEqual(book.sheetnames, ["Ведомость"])
         sheet = book["Ведомость"]
-        self.assertIn("semicolon.csv", sheet["A1"].value)
-        self.assertEqual(sheet["A2"].value, "Значения по умолчанию: ширина по дну 1 м; откос 0,5; диаметр 200 мм; "
-                                            "песок 0,1 м; трубы пластик; колодцы нет")
-        self.assertEqual(sheet.freeze_panes, "A4", "title, defaults and header stay in view")
-        cells = list(sheet.iter_rows(min_row=3))
+        self.assertEqual([sheet.cell(row=k, column=1).value for k in range(1, 5)], [
+            "Ведомость объемов земляных работ", "Трасса: semicolon.csv",
+            "Дата: " + datetime.date.today().strftime("%d.%m.%Y"),
+            "Значения по умолчанию: ширина по дну 1 м; откос 0,5; диаметр 200 мм; песок 0,1 м; трубы пластик; "
+            "колодцы нет"])
+        self.assertEqual(sheet.freeze_panes, "A6", "the title block and the header stay in view")
+        cells = list(sheet.iter_rows(min_row=5, max_row=4 + len(rows)))
         self.assertEqual([c.value for c in cells[0]], CAPTIONS)
         self.assertEqual(len(cells), len(rows))
         for texts, row in zip(rows[1:], cells[1:]):
@@ -326,17 +347,22 @@ class PdfBill(BillTest):
         pdf = self.export(route, "bill.pdf", *DEFAULTS)
         pages = self.pages(pdf)
         self.assertGreater(pages, 3)
+        # The profile's sheets close the bill, 50 sections (2500 m) each.
+        tables = pages - 3
         seen = []
         for page in range(1, pages + 1):
             text = self.text(pdf, page)
             self.assertIn(f"Лист {page} из {pages}", text)
-            if page < pages:
+            if page <= tables:
                 self.assertIn("Разработка", text, f"header on sheet {page}")
                 seen += [m.group(1) for m in re.finditer(r"^\s*(\d+)\s+ПК", text, re.M)]
+            else:
+                start = 25 * (page - tables - 1)
+                self.assertIn(f"Продольный профиль трассы: ПК{start}+00 – ПК{start + 25}+00", text)
+                self.assertGreater(self.picture(pdf, page, f"route-bill-long-drawings-{page - tables}")[1], 0.15)
         self.assertEqual(seen, [str(k) for k in range(1, 151)], "every section once, in order")
-        self.assertIn("Итого", self.text(pdf, pages - 1))
-        self.assertIn(rows[-1][LENGTH], self.text(pdf, pages - 1))
-        self.assertGreater(self.picture(pdf, pages, "route-bill-long-drawings")[1], 0.15)
+        self.assertIn("Итого", self.text(pdf, tables))
+        self.assertIn(rows[-1][LENGTH], self.text(pdf, tables))
 
     def test_pdf_needs_no_display_either(self):
         self.export(os.path.join(FIXTURES, "semicolon.csv"), "bill.pdf", *DEFAULTS,
@@ -346,7 +372,7 @@ class PdfBill(BillTest):
 # A bad route: its message, and nothing written, whatever the type.
 BAD_ROUTES = [
     ("bad_depth.csv", DEFAULTS, "bad_depth.csv: строка 3, столбец 2 (Глубина): «1.5x» — не число."),
-    ("unknown_column.csv", DEFAULTS, "unknown_column.csv: строка 1: неизвестные столбцы: «Ширина» (столбец 3);"),
+    ("unknown_column.csv", DEFAULTS, "unknown_column.csv: строка 1: неизвестные столбцы: «Ширина» (столбец 3, похоже на «Ширина по дну»);"),
     ("no_depth.csv", DEFAULTS, "no_depth.csv: строка 1: нет столбца «Глубина»."),
     ("repeated_column.csv", DEFAULTS, "repeated_column.csv: строка 1, столбец 3: столбец «ПК» повторяется: он уже есть в столбце 1."),
     ("bad_chainage.csv", DEFAULTS, "bad_chainage.csv: строка 4, столбец 1 (ПК): «ПК1+100» — не пикет: метров после «+» должно быть меньше 100."),
@@ -394,25 +420,29 @@ class BadRoutes(BillTest):
     def test_a_long_route_read_as_it_streams_fails_as_read_whole(self):
         # A bad last picket names its section and line; a broken quote at
         # the end comes before an early section's fault, as when the file
-        # is read whole (standard output) and nothing is written.
+        # is read whole (the PDF reads it so), in UTF-8 and in Windows-1251,
+        # and nothing is written, not even to standard output.
         early_fault = streamed_route(50000).decode().replace("\r\nПК0+25,5;1.6;", "\r\nПК0+25,5;1,6x;", 1).encode()
+        windows = os.path.join(self.dir, "cp1251")
+        os.mkdir(windows)
         for name, data, message in [
             ("depth.csv", streamed_route(50000, last_row="ПК12500+0;1,2x"), "строка 50002, столбец 2 (Глубина)"),
             ("order.csv", streamed_route(50000, last_row="ПК1+0;1"), "участок 50000"),
             ("quote.csv", early_fault + b'"open\r\n', "строка 50003, столбец 1"),
         ]:
             with self.subTest(route=name):
-                route = os.path.join(self.dir, name)
-                with open(route, "wb") as f:
-                    f.write(data)
-                status, stdout, whole = run(["--export-filename=-", *DEFAULTS, route])
-                self.assertEqual((status, stdout), (1, b""))
+                for folder, encoding in ((self.dir, "utf-8"), (windows, "cp1251")):
+                    with open(os.path.join(folder, name), "wb") as f:
+                        f.write(data.decode("utf-8").encode(encoding))
+                status, _, whole = run(["--export-filename=bill.pdf", *DEFAULTS, name], cwd=self.dir,
+                                       env={"QT_QPA_PLATFORM": "offscreen"})
+                self.assertEqual(status, 1)
                 self.assertIn(message, whole)
-                for out in ("bill.csv", "bill.xlsx"):
-                    target = os.path.join(self.dir, out)
-                    status, stdout, stderr = run(["--export-filename=" + target, *DEFAULTS, route])
-                    self.assertEqual((status, stdout, stderr), (1, b"", whole))
-                    self.assertFalse(os.path.exists(target))
+                for folder in (self.dir, windows):
+                    for out in ("-", "bill.csv", "bill.xlsx"):
+                        status, stdout, stderr = run(["--export-filename=" + out, *DEFAULTS, name], cwd=folder)
+                        self.assertEqual((status, stdout, stderr), (1, b"", whole), (folder, out))
+                        self.assertFalse(os.path.exists(os.path.join(folder, out)))
 
     def test_a_parameter_given_nowhere_names_the_section(self):
         status, _, stderr = run(["--export-filename=-", "--slope=0,5", "--diameter=200", "--sand=0,1", "--pipe=steel",
