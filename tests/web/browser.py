@@ -149,8 +149,8 @@ class Firefox:
             raise RuntimeError(f"{name}: {error}")
         return result
 
-    def script(self, source):
-        return self.command("WebDriver:ExecuteScript", {"script": source, "args": []})["value"]
+    def script(self, source, *args):
+        return self.command("WebDriver:ExecuteScript", {"script": source, "args": list(args)})["value"]
 
     def open_page(self):
         self.command("WebDriver:Navigate", {"url": page_url()})

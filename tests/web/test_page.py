@@ -2,14 +2,32 @@
 anything; it lays out at 1280×800 and at 768 px; Firefox ESR opens it too
 (a smoke test). Screenshots go to build/web/screenshots/."""
 
+import base64
+import subprocess
+import sys
+import time
 import unittest
 import urllib.parse
+import urllib.request
 
 from PIL import Image
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import WebDriverWait
 
 import browser
+from test_route_sheet import EXAMPLES, command_line, page_bill, paste, rows_of
+
+# The example route dropped on the page as a file manager drops it.
+DROP_EXAMPLE = """
+    const bytes = Uint8Array.from(atob('%s'), (c) => c.charCodeAt(0));
+    const data = new DataTransfer();
+    data.items.add(new File([bytes], 'route.zroute'));
+    document.body.dispatchEvent(new DragEvent('drop', {dataTransfer: data, bubbles: true, cancelable: true}));
+""" % base64.b64encode((EXAMPLES / "route.zroute").read_bytes()).decode()
+READ_BILL = """
+    return [...document.getElementById('bill').querySelectorAll('tr[role="row"]')].map(
+        (row) => [...row.children].map((cell) => cell.textContent));"""
 
 
 def box(driver, element_id):
@@ -99,8 +117,70 @@ class FirefoxSmokeTest(unittest.TestCase):
             # The header band and the РАСЧЕТ button in the page's blue.
             blue = sum(1 for (r, g, b) in shot.getdata() if (r, g, b) == (0x1d, 0x4f, 0x91))
             self.assertGreater(blue, 10000)
+
+            # The route sheet: the example route dropped on the page gives
+            # the command line's bill, and the screenshot shows it.
+            firefox.script(DROP_EXAMPLE)
+            deadline = time.monotonic() + 30
+            while firefox.script("return document.body.dataset.sections") != "10":
+                self.assertLess(time.monotonic(), deadline, "Firefox showed no bill of the route")
+                time.sleep(0.1)
+            bill, _ = command_line(EXAMPLES / "route.zroute")
+            self.assertEqual(firefox.script(READ_BILL), rows_of(bill))
+            shot = Image.open(firefox.screenshot("firefox-route-1280")).convert("RGB")
+            # The screenshot is of the whole document: places from its top.
+            place = ("const r = document.querySelector(arguments[0]).getBoundingClientRect();"
+                     "return [r.left + scrollX, r.top + scrollY, Math.min(r.right, innerWidth) + scrollX, r.bottom + scrollY]"
+                     ".map((v) => Math.round(v * devicePixelRatio));")
+            # The bill drawn: the grey band of Итого with its dark figures,
+            # the rows' figures above it.
+            band = shot.crop(firefox.script(place, "#bill tr.totals")).getdata()
+            self.assertGreater(sum(1 for pixel in band if pixel == (0xf0, 0xf2, 0xf5)), len(band) // 3)
+            self.assertGreater(sum(1 for (r, g, b) in band if r < 90 and g < 90 and b < 90), 100)
+            rows = firefox.script(place, "#bill tbody")
+            ink = sum(1 for (r, g, b) in shot.crop(rows).getdata() if r < 90 and g < 90 and b < 90)
+            self.assertGreater(ink, 2000)
         finally:
             firefox.close()
+
+
+class ServedPageTest(unittest.TestCase):
+    def test_served_by_a_static_server_the_page_works_as_from_the_disk(self):
+        server = subprocess.Popen([sys.executable, "-u", "-m", "http.server", "--bind", "127.0.0.1", "0"],
+                                  cwd=browser.PAGE.parent, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        driver = None
+        try:
+            # "Serving HTTP on 127.0.0.1 port N (http://127.0.0.1:N/) ..."
+            port = int(server.stdout.readline().split(" port ")[1].split()[0])
+            url = f"http://127.0.0.1:{port}/{browser.PAGE.name}"
+            with urllib.request.urlopen(url) as response:
+                self.assertEqual(response.read(), browser.PAGE.read_bytes())
+            driver = browser.chromium()
+            browser.requested_urls(driver)
+            driver.get(url)
+            WebDriverWait(driver, 30).until(lambda d: d.execute_script("return document.body.dataset.ready === 'true'"))
+            for field, text in zip(("depth", "bottom-width", "slope", "length", "diameter", "sand"),
+                                   ("2", "1", "0,5", "100", "200", "0,1")):
+                browser.type_into(driver, field, text)
+            driver.find_element(By.ID, "calculate").click()
+            self.assertEqual(driver.find_element(By.ID, "volume-0").text, "388")
+            driver.execute_script(DROP_EXAMPLE)
+            WebDriverWait(driver, 10).until(lambda d: d.execute_script("return document.body.dataset.sections") == "10")
+            bill, _ = command_line(EXAMPLES / "route.zroute")
+            self.assertEqual(page_bill(driver), rows_of(bill))
+            paste(driver, 1, 1, "3,05")
+            self.assertEqual(driver.find_element(By.ID, "pickets-1-1").text, "3,05")
+            # Nothing asked of the server but the page, nothing of any other.
+            urls = browser.requested_urls(driver)
+            self.assertEqual([u for u in urls if not u.startswith("data:")], [url], urls)
+            problems = [e for e in driver.get_log("browser") if e["level"] in ("SEVERE", "WARNING")]
+            self.assertEqual(problems, [])
+        finally:
+            if driver:
+                browser.close(driver)
+            server.terminate()
+            server.wait(timeout=10)
+            server.stdout.close()
 
 
 if __name__ == "__main__":
