@@ -6,6 +6,7 @@
 #include <QMetaObject>
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 #include <utility>
 
 #include "io/QtText.h"
@@ -72,7 +73,10 @@ void PicketsModel::SetTypingRow(bool shown) {
     else endRemoveRows();
 }
 
-int PicketsModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kRouteColumnCount; }
+// The route's columns, then its text columns.
+int PicketsModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : sheet_->doc_.columnCount();
+}
 
 QVariant PicketsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
@@ -81,8 +85,7 @@ QVariant PicketsModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return ToQString(
-            sheet_->doc_.rows[static_cast<std::size_t>(index.row())].cells[static_cast<std::size_t>(index.column())]);
+        return ToQString(RowText(sheet_->doc_.rows[static_cast<std::size_t>(index.row())], index.column()));
     // A screen reader tells the cell's message, as the tooltip shows it.
     case Qt::AccessibleDescriptionRole:
     case Qt::ToolTipRole: {
@@ -97,7 +100,7 @@ QVariant PicketsModel::data(const QModelIndex& index, int role) const {
 
 QVariant PicketsModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole) return {};
-    if (orientation == Qt::Horizontal) return ToQString(RouteColumnName(static_cast<RouteColumn>(section)));
+    if (orientation == Qt::Horizontal) return ToQString(sheet_->doc_.columnName(section));
     return section + 1;
 }
 
@@ -109,14 +112,52 @@ bool PicketsModel::setData(const QModelIndex& index, const QVariant& value, int 
     if (!index.isValid() || role != Qt::EditRole) return false;
     const QString text = value.toString();
     if (index.row() < RouteRows() &&
-        ToUtf8(text) ==
-            sheet_->doc_.rows[static_cast<std::size_t>(index.row())].cells[static_cast<std::size_t>(index.column())])
+        ToUtf8(text) == RowText(sheet_->doc_.rows[static_cast<std::size_t>(index.row())], index.column()))
         return true;
     Apply(SetCells(sheet_->doc_, {{index.row(), index.column(), ToUtf8(text)}}));
     return true;
 }
 
+// Text columns put in or taken out are shown apart from the rows and cells
+// (the views take one change of the table at a time): put in before them,
+// taken out after; the two inverses make one.
 RouteEdit PicketsModel::Apply(const RouteEdit& edit) {
+    const RouteDocument& document = sheet_->doc_;
+    if (!edit.textColumns || *edit.textColumns == document.textColumns) return ApplyRows(edit);
+    if (!Fits(document, edit)) throw std::out_of_range("the edit does not fit the route");
+    RouteEdit rows = edit;
+    rows.textColumns.reset();
+    RouteEdit columns;
+    columns.at = 0;
+    columns.textColumns = edit.textColumns;
+    const bool growing = edit.textColumns->size() >= document.textColumns.size();
+    RouteEdit inverse;
+    RouteEdit columnsBack;
+    if (growing) {
+        columnsBack = ApplyColumns(columns);
+        inverse = ApplyRows(rows);
+    } else {
+        inverse = ApplyRows(rows);
+        columnsBack = ApplyColumns(columns);
+        inverse.cells.insert(inverse.cells.end(), columnsBack.cells.begin(), columnsBack.cells.end());
+    }
+    inverse.textColumns = std::move(columnsBack.textColumns);
+    return inverse;
+}
+
+RouteEdit PicketsModel::ApplyColumns(const RouteEdit& edit) {
+    const int before = sheet_->doc_.columnCount();
+    const int after = kRouteColumnCount + static_cast<int>(edit.textColumns->size());
+    if (after > before) beginInsertColumns({}, before, after - 1);
+    else if (after < before) beginRemoveColumns({}, after, before - 1);
+    RouteEdit inverse = route::Apply(sheet_->doc_, edit).inverse;
+    if (after > before) endInsertColumns();
+    else if (after < before) endRemoveColumns();
+    emit headerDataChanged(Qt::Horizontal, kRouteColumnCount, std::max(before, after) - 1);
+    return inverse;
+}
+
+RouteEdit PicketsModel::ApplyRows(const RouteEdit& edit) {
     const EditReach reach = Reach(sheet_->doc_, edit);
     RouteEdit inverse;
     const int rows = RouteRows();
@@ -203,12 +244,12 @@ int TotalsModel::rowCount(const QModelIndex& parent) const { return parent.isVal
 int TotalsModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kBillColumnCount; }
 
 // With sections missing no sum is shown: the row says how many are missing,
-// or while a route loads, how many are counted so far.
+// or while sections are counted off the GUI thread, how many are counted so
+// far (the sums are the counters' then: not read).
 QVariant TotalsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     const int column = index.column();
-    // While a route loads, its sections are counted: no sum yet.
-    const bool counting = sheet_->Counting();
+    const bool counting = sheet_->Recounting();
     const int missing = counting ? sheet_->SectionCount() : sheet_->MissingSections();
     const QString shortfall =
         counting
@@ -218,8 +259,8 @@ QVariant TotalsModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole: {
         if (missing > 0 && column != kBillNumber) {
             if (column == kShortfallColumn) return shortfall;
-            const std::string total = TotalsTexts(sheet_->SectionTotals())[static_cast<std::size_t>(column)];
-            return total.empty() ? QVariant() : QVariant(QStringLiteral("—"));
+            static const auto summed = TotalsTexts(BillTotals());  // the columns with a total
+            return summed[static_cast<std::size_t>(column)].empty() ? QVariant() : QVariant(QStringLiteral("—"));
         }
         return QString::fromStdString(TotalsTexts(sheet_->SectionTotals())[static_cast<std::size_t>(column)]);
     }
@@ -245,13 +286,11 @@ struct RouteSheet::LoadJob {
     RouteCells sheetDefaults;  // what a CSV route document is imported under
     std::thread reader;
     std::atomic<bool> cancelled{false};
-    std::atomic<int> counted{0};
     bool counting = false;
     bool defaultsReplaced = false;
     RouteDocument keptDocument;
     std::unique_ptr<RouteBill> keptCalc;
-    Counted keptCounted;
-    Counted result;  // the counter's
+    SectionCounts keptCounted;
 };
 
 namespace {
@@ -270,9 +309,9 @@ RouteSheet::RouteSheet(QObject* parent) : QObject(parent) {
     calc_ = std::make_unique<RouteBill>(doc_);
     progress_.setInterval(100);
     connect(&progress_, &QTimer::timeout, this, [this] {
-        if (!Counting()) return;
+        if (!Recounting()) return;
         TotalsChanged();
-        emit loadProgress(CountedSections(), SectionCount());
+        if (Counting()) emit loadProgress(CountedSections(), SectionCount());
     });
 }
 
@@ -282,7 +321,7 @@ RouteSheet::~RouteSheet() {
         load_->cancelled = true;
         if (load_->reader.joinable()) readers_.push_back(std::move(load_->reader));
     }
-    if (counter_.joinable()) counter_.join();
+    StopRecount();
     for (std::thread& reader : readers_) reader.join();
 }
 
@@ -301,7 +340,24 @@ QString RouteSheet::Default(RouteDefault which) const {
 void RouteSheet::SetDefault(RouteDefault which, const QString& text) {
     std::string& stored = Cell(doc_.defaults, ColumnOf(which));
     if (stored == ToUtf8(text)) return;
+    StopRecount();  // the counters read the defaults
     stored = ToUtf8(text);
+    Recompute();
+    emit defaultsChanged();
+}
+
+QString RouteSheet::TitleText(std::string RouteTitle::*field) const { return ToQString(doc_.title.*field); }
+
+void RouteSheet::SetTitleText(std::string RouteTitle::*field, const QString& text) {
+    if (doc_.title.*field == ToUtf8(text)) return;
+    doc_.title.*field = ToUtf8(text);
+    emit defaultsChanged();
+}
+
+void RouteSheet::SetDecimals(std::optional<int> decimals) {
+    if (doc_.decimals == decimals) return;
+    StopRecount();  // the counters read the decimals
+    doc_.decimals = decimals;
     Recompute();
     emit defaultsChanged();
 }
@@ -311,8 +367,10 @@ QString RouteSheet::DefaultMessage(RouteDefault which) const {
                                                doc_.defaults[static_cast<std::size_t>(Index(ColumnOf(which)))]));
 }
 
-// A text's message depends on the text alone: remembered per column.
+// A text's message depends on the text alone: remembered per column. A
+// text column's cell is any text.
 QString RouteSheet::CellMessage(int row, int column) const {
+    if (column >= kRouteColumnCount) return {};
     const std::string& text = doc_.rows[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(column)];
     return messages_[static_cast<std::size_t>(column)].Get(
         text, [&] { return Shown(zemras::route::CellMessage(static_cast<RouteColumn>(column), text)); });
@@ -339,10 +397,9 @@ void RouteSheet::Open(const QString& path) {
 // --- Loading ---------------------------------------------------------------
 //
 // The reader reads the file on a thread of its own and hands the document
-// to the GUI thread, which shows it, the sheet's own route set aside. The
-// counter then counts its sections on a thread of its own, reading the
-// document the views read (nothing edits it meanwhile), with a bill of its
-// own; the GUI thread takes its totals when it is done.
+// to the GUI thread, which shows it, the sheet's own route set aside, and
+// has its sections counted off the GUI thread (CountWaiting); the load ends
+// when they are all counted.
 
 void RouteSheet::BeginLoad(const QString& path, const RouteCells& givenDefaults) {
     CancelLoad();
@@ -378,40 +435,19 @@ void RouteSheet::RouteRead(const std::shared_ptr<LoadJob>& load, const std::shar
         document->defaults[k] = given;
         load->defaultsReplaced = true;
     }
+    StopRecount();  // the route set aside keeps its sections still to count
     load->keptDocument = std::move(doc_);
     load->keptCalc = std::move(calc_);
     load->keptCounted = std::move(counted_);
     load->counting = true;
-    Load(std::move(*document), false);
-    progress_.start();
-    auto bill = std::make_shared<RouteBill>(doc_);
-    const int sections = SectionCount();
-    counter_ = std::thread([this, load, bill, sections] {
-        if (LoadGate()) LoadGate()(LoadStage::Counting, load->cancelled);
-        Counted result;
-        result.failed.assign(static_cast<std::size_t>(sections), false);
-        for (int i = 0; i < sections && !load->cancelled; ++i) {
-            Count(*bill, i, true, result);
-            load->counted.store(i + 1, std::memory_order_relaxed);
-        }
-        load->result = std::move(result);
-        QMetaObject::invokeMethod(
-            this, [this, load] { SectionsCounted(load); }, Qt::QueuedConnection);
-    });
-}
-
-void RouteSheet::SectionsCounted(const std::shared_ptr<LoadJob>& load) {
-    if (load != load_) return;  // cancelled meanwhile
-    counter_.join();
-    counted_ = std::move(load->result);
-    EndLoad(LoadEnd::Loaded, {});
+    Load(std::move(*document));
 }
 
 void RouteSheet::CancelLoad() {
     if (!load_) return;
     load_->cancelled = true;
     if (load_->counting) {
-        counter_.join();
+        StopRecount();
         // The route the sheet had comes back, with its figures.
         pickets_.beginResetModel();
         bill_.beginResetModel();
@@ -428,12 +464,12 @@ void RouteSheet::CancelLoad() {
         readers_.push_back(std::move(load_->reader));
     }
     EndLoad(LoadEnd::Cancelled, {});
+    CountWaiting();
 }
 
 void RouteSheet::EndLoad(LoadEnd end, const QString& message) {
     const bool replaced = end == LoadEnd::Loaded && load_->defaultsReplaced;
     load_.reset();  // the route set aside goes with it
-    progress_.stop();
     TotalsChanged();
     emit loadFinished(end, message, replaced);
 }
@@ -441,36 +477,40 @@ void RouteSheet::EndLoad(LoadEnd end, const QString& message) {
 bool RouteSheet::Counting() const { return load_ && load_->counting; }
 
 int RouteSheet::CountedSections() const {
-    if (!load_) return SectionCount();
-    return load_->counting ? load_->counted.load(std::memory_order_relaxed) : 0;
+    if (recount_) return countedBefore_ + recount_->Done();
+    return load_ ? 0 : SectionCount();
 }
 
 void RouteSheet::Save(const QString& path) const {
     RouteDocument saved = doc_;
     saved.fileName = ToUtf8(path);
     WriteRouteFile(saved, path);
-    const_cast<RouteSheet*>(this)->doc_.fileName = ToUtf8(path);
+    // The counters read the file's name for their messages.
+    auto* sheet = const_cast<RouteSheet*>(this);
+    sheet->StopRecount();
+    sheet->doc_.fileName = ToUtf8(path);
+    sheet->CountWaiting();
 }
 
-void RouteSheet::Load(RouteDocument document, bool count) {
+void RouteSheet::Load(RouteDocument document) {
+    StopRecount();
     GiveWordDefaults(document);
     pickets_.beginResetModel();
     bill_.beginResetModel();
     doc_ = std::move(document);
-    if (count) {
-        CountAll();
-    } else {
-        calc_ = std::make_unique<RouteBill>(doc_);
-        Forget();
-        counted_ = {};
-        counted_.failed.assign(static_cast<std::size_t>(calc_->sectionCount()), false);
-    }
+    calc_ = std::make_unique<RouteBill>(doc_);
+    Forget();
+    counted_.Reset(calc_->sectionCount(), calc_->decimals());
+    // Counted while the views take the route in (they read it, as the
+    // counters do), then a load with nothing to count ends.
+    if (counted_.waiting > 0) CountWaiting();
     for (auto& known : messages_) known.Clear();
     pickets_.typingRow_ = doc_.rows.empty();
     pickets_.endResetModel();
     bill_.endResetModel();
     TotalsChanged();
     emit defaultsChanged();
+    CountWaiting();
 }
 
 const RouteSheet::ShownSection& RouteSheet::Section(int index) const {
@@ -486,57 +526,85 @@ const RouteSheet::ShownSection& RouteSheet::Section(int index) const {
     });
 }
 
-// Every section afresh: after a default changed, or another route came.
-void RouteSheet::CountAll() {
+// --- Counting --------------------------------------------------------------
+
+namespace {
+// Sections counted on the GUI thread where an edit changes them: a few
+// hundred take a millisecond or so. More wait for a recount.
+constexpr int kCountedAtOnce = 256;
+}  // namespace
+
+// Every section afresh, after a default changed.
+void RouteSheet::Recompute() {
+    StopRecount();
     calc_ = std::make_unique<RouteBill>(doc_);
     Forget();
-    counted_ = {};
-    counted_.failed.assign(static_cast<std::size_t>(calc_->sectionCount()), false);
-    for (int i = 0; i < SectionCount(); ++i) Count(i, true);
-}
-
-void RouteSheet::Recompute() {
-    CountAll();
+    counted_.Reset(calc_->sectionCount(), calc_->decimals());
+    CountWaiting();
     if (SectionCount() > 0)
         emit bill_.dataChanged(bill_.index(0, 0), bill_.index(SectionCount() - 1, kBillColumnCount - 1));
     TotalsChanged();
 }
 
-void RouteSheet::Count(int section, bool add) { Count(*calc_, section, add, counted_); }
-
-void RouteSheet::Count(const RouteBill& bill, int section, bool add, Counted& into) {
-    const std::size_t k = static_cast<std::size_t>(section);
-    if (!add && into.failed[k]) {
-        --into.missing;
+// A route being loaded is always counted off the GUI thread, past the
+// loader's gate, and its load ends when it is counted.
+void RouteSheet::CountWaiting() {
+    if (recount_ || counted_.waiting == 0) {
+        if (!recount_ && Counting()) EndLoad(LoadEnd::Loaded, {});
         return;
     }
-    try {
-        const BillRow row = bill.section(section);
-        if (add) into.sums.Add(row.section, kBillSeparator);
-        else into.sums.Subtract(row.section, kBillSeparator);
-        into.failed[k] = false;
-    } catch (const RouteError&) {
-        into.failed[k] = true;
-        ++into.missing;
+    if (counted_.waiting <= kCountedAtOnce && !Counting()) {
+        for (int i = 0; i < SectionCount(); ++i)
+            if (counted_.states[static_cast<std::size_t>(i)] == SectionCounts::Waiting) counted_.Add(*calc_, i);
+        return;
     }
+    countedBefore_ = SectionCount() - counted_.waiting;
+    const int number = ++recountNumber_;
+    recount_ = std::make_unique<Recount>(
+        doc_, counted_,
+        [this, number] {
+            QMetaObject::invokeMethod(
+                this, [this, number] { RecountDone(number); }, Qt::QueuedConnection);
+        },
+        [](const std::atomic<bool>& stopped) {
+            if (LoadGate()) LoadGate()(LoadStage::Counting, stopped);
+        });
+    progress_.start();
 }
 
+void RouteSheet::StopRecount() {
+    if (!recount_) return;
+    recount_.reset();  // stops it
+    progress_.stop();
+}
+
+void RouteSheet::RecountDone(int recount) {
+    if (!recount_ || recount != recountNumber_) return;  // stopped meanwhile
+    StopRecount();
+    if (Counting()) EndLoad(LoadEnd::Loaded, {});
+    else TotalsChanged();
+}
+
+// A few sections changed are counted at once; when many are, or many are
+// taken out (their old figures would all be computed again to leave the
+// totals), the whole route waits for a recount.
 void RouteSheet::Replace(int first, int oldCount, int newCount, const std::function<void()>& change) {
-    for (int i = first; i < first + oldCount; ++i) Count(i, false);
-    std::vector<bool>& failed = counted_.failed;
-    const auto at = failed.begin() + first;
+    StopRecount();
+    const bool countAfresh = oldCount > kCountedAtOnce;
+    if (!countAfresh)
+        for (int i = first; i < first + oldCount; ++i) counted_.Remove(*calc_, i);
     if (newCount < oldCount) {
         Forget();
         bill_.beginRemoveRows({}, first + newCount, first + oldCount - 1);
         change();
-        failed.erase(at + newCount, at + oldCount);
+        counted_.Erase(first + newCount, oldCount - newCount);
         bill_.endRemoveRows();
         Forget();  // views may have asked while the rows changed
     } else if (newCount > oldCount) {
         Forget();
         bill_.beginInsertRows({}, first + oldCount, first + newCount - 1);
         change();
-        failed.insert(at + oldCount, static_cast<std::size_t>(newCount - oldCount), false);
+        counted_.Insert(first + oldCount, newCount - oldCount);
         bill_.endInsertRows();
         Forget();
     } else {
@@ -544,7 +612,10 @@ void RouteSheet::Replace(int first, int oldCount, int newCount, const std::funct
         change();
         for (int i = first; i < first + newCount; ++i) shown_.Erase(i);
     }
-    for (int i = first; i < first + newCount; ++i) Count(i, true);
+    if (countAfresh) counted_.Reset(SectionCount(), calc_->decimals());
+    else if (newCount <= kCountedAtOnce)
+        for (int i = first; i < first + newCount; ++i) counted_.Add(*calc_, i);
+    CountWaiting();
     const int changed = std::min(oldCount, newCount);
     if (changed > 0)
         emit bill_.dataChanged(bill_.index(first, 0), bill_.index(first + changed - 1, kBillColumnCount - 1));

@@ -11,9 +11,13 @@
 // of ten sections and of 10^5, and a pasted block of any size is one
 // change. A change of a default recomputes the whole bill.
 //
+// Many sections to count (a long block pasted, a default changed, a route
+// loaded) are counted off the GUI thread (SectionCounts.h): the rows show
+// at once, the totals "—" and how many sections are counted so far.
+//
 // A route file is loaded off the GUI thread: read, then shown at once while
-// its sections are counted, the totals showing "—" and how many are counted
-// so far. A load cancelled or failed leaves the sheet with the route it had.
+// its sections are counted. A load cancelled or failed leaves the sheet with
+// the route it had.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -33,6 +37,7 @@
 #include "model/RouteEdits.h"
 #include "model/RouteDocument.h"
 #include "window/LruCache.h"
+#include "window/SectionCounts.h"
 
 class QPainter;
 class QRectF;
@@ -73,6 +78,9 @@ private:
     friend class RouteSheet;
     // Shows or hides the typing row under the route's rows, telling the views.
     void SetTypingRow(bool shown);
+    // An edit of the text columns alone, and one of rows and cells alone.
+    RouteEdit ApplyColumns(const RouteEdit& edit);
+    RouteEdit ApplyRows(const RouteEdit& edit);
     RouteSheet* sheet_;
     bool typingRow_ = true;  // a new route has no rows
 };
@@ -128,6 +136,13 @@ public:
     // What is wrong with a default's text, as the export would say it; empty
     // when nothing is.
     QString DefaultMessage(RouteDefault which) const;
+    // The object's data for the printed bill, each as typed, and the digits
+    // its volumes are rounded to (none: every digit); kept in the route
+    // file. A change of the decimals recomputes the bill.
+    QString TitleText(std::string RouteTitle::*field) const;
+    void SetTitleText(std::string RouteTitle::*field, const QString& text);
+    std::optional<int> Decimals() const { return doc_.decimals; }
+    void SetDecimals(std::optional<int> decimals);
 
     const RouteDocument& Document() const { return doc_; }
     // A new empty route: no rows, the route defaults of a new route.
@@ -149,18 +164,22 @@ public:
     bool Counting() const;
     // Stops a load at once: the sheet has the route it had before.
     void CancelLoad();
-    // The sections counted so far while loading; all of them otherwise.
+    // Sections being counted off the GUI thread (after a load, a long
+    // paste, a default changed): the totals wait for them.
+    bool Recounting() const { return recount_ != nullptr; }
+    // The sections counted so far; while reading a route, none.
     int CountedSections() const;
     enum class LoadEnd { Loaded, Cancelled, Failed };
-    // For tests: run by the loader before it reads the file and before it
-    // counts the first section, with the flag that tells it the load was
-    // cancelled; it may hold the loader there. Empty: none.
+    // For tests: run by the loader before it reads the file, and before the
+    // first section of any recount off the GUI thread, with the flag that
+    // tells it the load or the recount was stopped; it may hold either
+    // there. Empty: none.
     enum class LoadStage { Reading, Counting };
     static void SetLoadGate(std::function<void(LoadStage stage, const std::atomic<bool>& cancelled)> gate);
 
-    int SectionCount() const { return static_cast<int>(counted_.failed.size()); }
+    int SectionCount() const { return counted_.Size(); }
     int MissingSections() const { return counted_.missing; }
-    const zemras::RouteTotals& SectionTotals() const { return counted_.sums; }
+    const BillTotals& SectionTotals() const { return counted_.sums; }
     // A section as the bill shows it: its texts, or the message of the
     // error that stops it (then its texts are empty).
     struct ShownSection {
@@ -189,31 +208,29 @@ private:
     friend class BillModel;
     friend class TotalsModel;
 
-    // The figures of the sections: their totals and which of them fail.
-    struct Counted {
-        zemras::RouteTotals sums;
-        std::vector<bool> failed;  // one per section
-        int missing = 0;
-    };
     struct LoadJob;
-    // Another route in the sheet; counted, or left for the loader to count.
-    void Load(RouteDocument document, bool count = true);
-    void CountAll();
+    // Another route in the sheet, its sections all to count.
+    void Load(RouteDocument document);
     void Recompute();
+    // The waiting sections counted: a few at once, many off the GUI thread.
+    void CountWaiting();
+    void StopRecount();
+    void RecountDone(int recount);
     // Sections [first, first + oldCount) give way to [first, first + newCount)
     // when change runs: the old leave the totals, the new enter them.
     void Replace(int first, int oldCount, int newCount, const std::function<void()>& change);
-    void Count(int section, bool add);
-    static void Count(const RouteBill& bill, int section, bool add, Counted& into);
     void TotalsChanged();
     void RouteRead(const std::shared_ptr<LoadJob>& load, const std::shared_ptr<RouteDocument>& document,
                    const QString& message);
-    void SectionsCounted(const std::shared_ptr<LoadJob>& load);
     void EndLoad(LoadEnd end, const QString& message);
 
     RouteDocument doc_;
     std::unique_ptr<RouteBill> calc_;
-    Counted counted_;
+    SectionCounts counted_;
+    // The recount under way, if any; the sections counted before it began.
+    std::unique_ptr<Recount> recount_;
+    int recountNumber_ = 0;
+    int countedBefore_ = 0;
     // Sections and cell messages as lately shown; views ask for the same
     // rows again and again while they draw and measure.
     void Forget() const { shown_.Clear(); }
@@ -222,7 +239,6 @@ private:
 
     // The load under way, if any; the route the sheet had before it.
     std::shared_ptr<LoadJob> load_;
-    std::thread counter_;
     std::vector<std::thread> readers_;  // a cancelled read runs on to its end, unseen
     QTimer progress_;
 

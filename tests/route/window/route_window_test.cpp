@@ -907,8 +907,40 @@ TEST_F(RouteWindowTest, SaveExportAndPrintWaitForTheLoad) {
     }
 }
 
+// On a long route, a default changed recounts every section off the GUI
+// thread: held there, the bill's rows show the new default at once and the
+// "Итого" row "—" with how many sections are counted; an override typed
+// meanwhile is right at once in its row, and counted. Let through, the
+// totals are those of the route opened afresh.
+TEST_F(RouteWindowTest, ADefaultChangedOnALongRouteIsCountedOffTheWindowsThread) {
+    WriteLongRoute(Path("long.zroute"), 1000);
+    ASSERT_TRUE(window_->OpenFile(Path("long.zroute")));
+    const QStringList before = Texts(Totals());
+    HeldLoads recounts(HeldLoads::Stage::Counting);
+    TypeInto(Control("BottomWidthEdit"), "1,2");
+    recounts.WaitUntilReached();
+    EXPECT_EQ(Shown(Bill(), 0, route::kBillBottomWidth), "1,2");
+    EXPECT_EQ(Shown(Bill(), 999, route::kBillBottomWidth), "1,2");
+    EXPECT_EQ(Shown(Totals(), 0, 3), "—");
+    EXPECT_EQ(Shown(Totals(), 0, 4), "рассчитано участков: 0 из 1000");
+    TypeCell(1, route::Index(route::RouteColumn::Pipe), "сталь");
+    EXPECT_EQ(Shown(Bill(), 1, route::kBillPipe), "сталь");
+    EXPECT_EQ(Shown(Totals(), 0, 4), "рассчитано участков: 1 из 1000");
+    recounts.LetThrough();
+    ProcessEventsUntil([&] { return !window_->Sheet()->Recounting(); });
+    ASSERT_TRUE(window_->SaveTo(Path("changed.zroute")));
+    RouteWindow fresh;
+    ASSERT_TRUE(fresh.OpenFile(Path("changed.zroute")));
+    EXPECT_EQ(Texts(Totals()), Texts(fresh.findChild<QTableView*>(QStringLiteral("TotalsTable"))));
+    EXPECT_NE(Texts(Totals()), before);
+}
+
 // A pasted block of any size is one change of each table and one undo step.
+// A long one shows at once, its sections counted off the GUI thread: held
+// there, the "Итого" row says how many are counted; let through, the
+// totals are the route's own.
 TEST_F(RouteWindowTest, ALargePastedBlockIsOneChangeAndOneUndoStep) {
+    HeldLoads recounts(HeldLoads::Stage::Counting);
     TypeDefaults("0,8", "0,5", "100", "0,1");
     TypeRows({{"ПК0+00", "1,5"}});
     const QStringList before = Snapshot() + Texts(Totals());
@@ -929,6 +961,12 @@ TEST_F(RouteWindowTest, ALargePastedBlockIsOneChangeAndOneUndoStep) {
     EXPECT_EQ(sectionsAdded.count(), 1);
     EXPECT_EQ(totalsChanged.count(), 1);
     EXPECT_EQ(window_->UndoStack()->count(), steps + 1);
+    EXPECT_EQ(Shown(Bill(), 1998, 2), "ПК200+00");
+    recounts.WaitUntilReached();
+    EXPECT_EQ(Shown(Totals(), 0, 3), "—");
+    EXPECT_EQ(Shown(Totals(), 0, 4), "рассчитано участков: 0 из 1999");
+    recounts.LetThrough();
+    ProcessEventsUntil([&] { return !window_->Sheet()->Recounting(); });
     EXPECT_EQ(Shown(Totals(), 0, 3), "19990");
     route::WriteRouteFile(window_->Sheet()->Document(), Path("pasted.zroute"));
     RouteWindow fresh;
@@ -939,8 +977,9 @@ TEST_F(RouteWindowTest, ALargePastedBlockIsOneChangeAndOneUndoStep) {
 }
 
 TEST_F(RouteWindowTest, ControlsAreNamedAndTabOrderFollowsReadingOrder) {
-    const char* order[] = {"PipePlastic", "WellsCheck",   "BottomWidthEdit", "SlopeList",  "DiameterEdit",
-                           "SandEdit",    "PicketsTable", "BillTable",       "TotalsTable"};
+    const char* order[] = {"PipePlastic", "WellsCheck",   "BottomWidthEdit", "SlopeList", "DiameterEdit",
+                           "SandEdit",    "ObjectEdit",   "CustomerEdit",    "DateEdit",  "AuthorEdit",
+                           "CheckerEdit", "DecimalsList", "PicketsTable",    "BillTable", "TotalsTable"};
     Control("PipePlastic")->setFocus();
     for (const char* name : order) {
         SCOPED_TRACE(name);
