@@ -10,6 +10,8 @@ import time
 build = sys.argv[1]
 starts = [int(n) for n in sys.argv[2].split(",")]
 pastes = [int(n) for n in sys.argv[3].split(",")]
+edits = [int(n) for n in sys.argv[4].split(",")]
+EDITED_DEPTH = "3,05"  # typed into the middle picket of the route
 RUNS = 5
 TIMEOUT = 900  # seconds for one run: a run that takes longer is reported as failed
 program = os.path.join(build, "route", "zemras-route")
@@ -30,14 +32,16 @@ def chainage(i):
     return f"ПК{metres // 100}+{metres % 100:02d}"
 
 
-def write_route(path, sections):
-    """A surveyed route: a picket every 25 m, a steel stretch every hundred pickets."""
+def write_route(path, sections, edited=False):
+    """A surveyed route: a picket every 25 m, a steel stretch every hundred
+    pickets; edited, with the middle picket's depth as the edit types it."""
+    middle = sections // 2
     with open(path, "w", encoding="utf-8") as out:
         out.write('{\n  "format": "zemras-route",\n  "version": 1,\n  "defaults": {"Ширина по дну": "0,8", '
                   '"Откос": "0,5", "Диаметр": "315", "Песок": "0,1", "Трубы": "пластик", "Колодцы": "нет"},\n'
                   '  "columns": ["ПК", "Глубина", "Трубы"],\n  "rows": [\n')
-        out.write(",\n".join(f'    ["{chainage(i)}", "{depth(i)}", "{"сталь" if i % 100 == 50 else ""}"]'
-                             for i in range(sections + 1)))
+        out.write(",\n".join(f'    ["{chainage(i)}", "{EDITED_DEPTH if edited and i == middle else depth(i)}", '
+                             f'"{"сталь" if i % 100 == 50 else ""}"]' for i in range(sections + 1)))
         out.write("\n  ]\n}\n")
 
 
@@ -59,30 +63,32 @@ def expected_totals(route, *options):
     return "\t".join(bill.strip().splitlines()[-1].split(";"))
 
 
-def run_watched(args, totals, paste=None):
+def run_watched(args, totals, paste=None, edit=None):
     """Seconds from process start to the "Итого" row drawn with the totals
-    (from Ctrl+V, for a paste)."""
+    (from Ctrl+V, for a paste; from Return, for an edit)."""
     with tempfile.TemporaryDirectory() as home:  # settings and recovery copies of its own
         env = dict(ENV, LD_PRELOAD=watch, ZEMRAS_WATCH_TOTALS=totals, XDG_CONFIG_HOME=home, HOME=home)
         if paste:
             env["ZEMRAS_WATCH_PASTE"] = paste
+        if edit:
+            env["ZEMRAS_WATCH_EDIT"] = edit
         start = time.monotonic_ns()
         child = subprocess.run([program, *args], env=env, capture_output=True, timeout=TIMEOUT)
     for line in child.stderr.decode(errors="replace").splitlines():
         if line.startswith("watch: "):
             pasted, shown = (int(v) for v in line.split()[1:])
-            return (shown - (pasted if paste else start)) / 1e9
+            return (shown - (pasted if paste or edit else start)) / 1e9
     sys.exit(f"route window bench: {args} ended ({child.returncode}) without showing the totals:\n"
              f"{child.stderr.decode(errors='replace')}")
 
 
-def report(title, unit, figures, base):
+def report(title, unit, figures, base, scale=1, scale_unit="s"):
     print(title)
-    print(f"  {unit:>10} {'median, s':>10} {'runs, s':>40} {'ratio':>8}")
+    print(f"  {unit:>10} {'median, ' + scale_unit:>11} {'runs, ' + scale_unit:>48} {'ratio':>8}")
     for size, times in figures.items():
         median = statistics.median(times)
-        runs = " ".join(f"{t:.3f}" for t in times)
-        print(f"  {size:>10} {median:10.3f} {runs:>40} {median / statistics.median(figures[base]):7.1f}x")
+        runs = " ".join(f"{t * scale:.3f}" for t in times)
+        print(f"  {size:>10} {median * scale:11.3f} {runs:>48} {median / statistics.median(figures[base]):7.1f}x")
 
 
 with tempfile.TemporaryDirectory() as folder:
@@ -95,14 +101,26 @@ with tempfile.TemporaryDirectory() as folder:
     for rows in pastes:
         block, route = write_block(folder, rows)
         blocks[rows] = (block, expected_totals(route, *DEFAULTS))
+    edited = {}
+    for sections in edits:
+        if sections not in routes:
+            routes[sections] = os.path.join(folder, f"route-{sections}.zroute")
+            write_route(routes[sections], sections)
+            totals[sections] = expected_totals(routes[sections])
+        changed = os.path.join(folder, f"edited-{sections}.zroute")
+        write_route(changed, sections, edited=True)
+        edited[sections] = (expected_totals(changed), f"{sections // 2}\t{EDITED_DEPTH}\t{totals[sections]}")
 
     started = {sections: [] for sections in starts}
     pasted = {rows: [] for rows in pastes}
+    typed = {sections: [] for sections in edits}
     for _ in range(RUNS):  # interleaved, so that a busy moment of the machine falls on all alike
         for sections in starts:
             started[sections].append(run_watched([routes[sections]], totals[sections]))
         for rows in pastes:
             pasted[rows].append(run_watched(DEFAULTS, blocks[rows][1], blocks[rows][0]))
+        for sections in edits:
+            typed[sections].append(run_watched([routes[sections]], *edited[sections][:1], edit=edited[sections][1]))
 
     print(f"medians of {RUNS} interleaved runs, the real program on the offscreen platform\n")
     report("`zemras-route ROUTE`: process start to the bill's Итого row drawn with the route's exact totals",
@@ -110,4 +128,7 @@ with tempfile.TemporaryDirectory() as folder:
     print("  goals: 10^5 sections <= 5x the 10-section start, 10^6 <= 50x\n")
     report("Ctrl+V of a block of pickets into a new route: key press to Итого drawn with the block's totals",
            "rows", pasted, pastes[0])
-    print("  goal: 10^5 rows <= 5x the paste of 10")
+    print("  goal: 10^5 rows <= 5x the paste of 10\n")
+    report("A depth typed into the middle picket, Return: key press to Итого drawn with the route's new totals",
+           "sections", typed, edits[0], 1000, "ms")
+    print("  goal: <= 16 ms at 10^6 sections")
