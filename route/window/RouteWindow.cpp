@@ -24,6 +24,7 @@
 #include "window/CellDelegate.h"
 #include "window/DefaultsPanel.h"
 #include "window/EditCommands.h"
+#include "window/LayoutMnemonics.h"
 #include "window/ProfileView.h"
 
 namespace zemras::route::window {
@@ -142,6 +143,7 @@ RouteWindow::RouteWindow(QWidget* parent)
         {[this] { CommitEdit(); }, [this](bool allowed) { AllowEdits(allowed); }, [this] { ShowNewRoute(); }});
     exports_ = new ExportActions(this, sheet_, files_, [this] { CommitEdit(); });
     BuildMenus();
+    new LayoutMnemonics(this);
 
     connect(defaults_, &DefaultsPanel::shown, this, &RouteWindow::ShowCurrentMessage);
     connect(qApp, &QApplication::focusChanged, this, &RouteWindow::ShowCurrentMessage);
@@ -275,11 +277,13 @@ void RouteWindow::BuildTables(QWidget* area) {
     fitLater_.setSingleShot(true);
     fitLater_.setInterval(0);
     connect(&fitLater_, &QTimer::timeout, this, [this] { FitColumns(false); });
-    for (QAbstractItemModel* model :
-         {static_cast<QAbstractTableModel*>(sheet_->Pickets()), sheet_->Bill(), sheet_->Totals()}) {
+    for (QAbstractItemModel* model : {static_cast<QAbstractTableModel*>(sheet_->Pickets()), sheet_->Bill()}) {
         connect(model, &QAbstractItemModel::dataChanged, &fitLater_, qOverload<>(&QTimer::start));
         connect(model, &QAbstractItemModel::rowsInserted, &fitLater_, qOverload<>(&QTimer::start));
     }
+    // The totals change alone while sections are counted: only their row is
+    // measured then.
+    connect(sheet_->Totals(), &QAbstractItemModel::dataChanged, this, &RouteWindow::FitTotals);
     connect(sheet_->Bill(), &QAbstractItemModel::modelReset, this, [this] { FitColumns(true); });
 }
 
@@ -421,6 +425,17 @@ void RouteWindow::FitColumns(bool afresh) {
                                    spanned ? 0 : texts(totals_, column)});
         fit(bill_, column, hint);
         totals_->setColumnWidth(column, bill_->columnWidth(column));
+    }
+}
+
+// The bill's columns grown to the totals' texts.
+void RouteWindow::FitTotals() {
+    for (int column = 0; column < sheet_->Totals()->columnCount(); ++column) {
+        if (column >= kShortfallColumn && column < kShortfallColumn + kShortfallSpan) continue;
+        const int width = static_cast<const QAbstractItemView*>(totals_)->sizeHintForColumn(column);
+        if (width <= bill_->columnWidth(column)) continue;
+        bill_->setColumnWidth(column, width);
+        totals_->setColumnWidth(column, width);
     }
 }
 

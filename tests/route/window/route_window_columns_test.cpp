@@ -1,0 +1,164 @@
+// The route window's columns as a spreadsheet user expects them: a column
+// of notes pasted or imported with the route stays a text column of the
+// route (shown, edited with undo, saved, left out of the bill, named in the
+// status bar), and № and the pickets stay in view while the bill scrolls
+// right to its volumes, "Итого" under them.
+#include <QFile>
+#include <QHeaderView>
+#include <QImage>
+#include <QScrollBar>
+
+#include "RouteWindowFixture.h"
+#include "model/RouteBill.h"
+#include "model/RouteCsv.h"
+
+namespace zemras::test {
+namespace {
+
+using route::kRouteColumnCount;
+
+QString StatusText(const RouteWindow& window) {
+    return window.findChild<QStatusBar*>(QStringLiteral("StatusBar"))->currentMessage();
+}
+
+QByteArray Bytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The bill the model computes for the window's route with its text columns
+// taken away.
+QStringList BillWithoutTextColumns(const route::RouteDocument& document) {
+    route::RouteDocument plain = document;
+    plain.textColumns.clear();
+    for (route::RouteRow& row : plain.rows) row.textCells.clear();
+    QStringList texts;
+    const route::RouteBill bill(plain);
+    for (int k = 0; k < bill.sectionCount(); ++k) {
+        const auto row = bill.section(k).texts();
+        for (std::size_t c = 0; c < row.size(); ++c)
+            texts << (c == route::kBillNumber ? QString::number(k + 1) : QString::fromStdString(row[c]));
+    }
+    return texts;
+}
+
+TEST_F(RouteWindowTest, APastedNotesColumnIsATextColumnOfTheRouteOutOfTheBill) {
+    TypeDefaults("0,8", "0,5", "100", "0,1");
+    Pickets()->setFocus();
+    // As a spreadsheet copies it: captions with units, notes, a trailing
+    // empty column.
+    QGuiApplication::clipboard()->setText(
+        "ПК\tГлубина, м\tПримечание\t\nПК0+00\t1,5\tначало\t\nПК0+50\t1,8\t\t\nПК1+00\t2,1\tврезка\t\n");
+    Key(Qt::Key_V, Qt::ControlModifier);
+    const QAbstractItemModel* pickets = Pickets()->model();
+    ASSERT_EQ(pickets->columnCount(), kRouteColumnCount + 1);
+    EXPECT_EQ(pickets->headerData(kRouteColumnCount, Qt::Horizontal).toString(), "Примечание");
+    EXPECT_EQ(window_->Sheet()->Pickets()->RouteRows(), 3);
+    EXPECT_EQ(Shown(Pickets(), 0, 0), "ПК0+00");
+    EXPECT_EQ(Shown(Pickets(), 0, 1), "1,5");
+    EXPECT_EQ(Shown(Pickets(), 0, 2), "");  // no notes under "Ширина по дну"
+    EXPECT_EQ(Shown(Pickets(), 2, kRouteColumnCount), "врезка");
+    EXPECT_TRUE(StatusText(*window_).contains("«Примечание»")) << StatusText(*window_).toStdString();
+    EXPECT_TRUE(StatusText(*window_).contains("в ведомость не входит"));
+    EXPECT_EQ(Texts(Bill()), BillWithoutTextColumns(window_->Sheet()->Document()));
+    EXPECT_EQ(Shown(Totals(), 0, route::kBillLength), "100");
+
+    // A note typed in, undone, and the paste undone with its column.
+    TypeCell(1, kRouteColumnCount, "колодец К-2");
+    EXPECT_EQ(Shown(Pickets(), 1, kRouteColumnCount), "колодец К-2");
+    const QStringList typed = Snapshot();
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Shown(Pickets(), 1, kRouteColumnCount), "");
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(pickets->columnCount(), kRouteColumnCount);
+    EXPECT_EQ(window_->Sheet()->Pickets()->RouteRows(), 0);
+    Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Snapshot(), typed);
+
+    // Saved in the route file and the route CSV, and read back from both.
+    ASSERT_TRUE(window_->SaveTo(Path("notes.zroute")));
+    ASSERT_TRUE(window_->ExportRouteCsvTo(Path("notes.csv")));
+    EXPECT_TRUE(Bytes(Path("notes.zroute")).contains("\"Колодцы\", \"Примечание\"]"));
+    EXPECT_TRUE(Bytes(Path("notes.csv")).contains("Колодцы;Примечание\r\n"));
+    for (const char* name : {"notes.zroute", "notes.csv"}) {
+        SCOPED_TRACE(name);
+        window_->Sheet()->Clear();
+        ASSERT_EQ(pickets->columnCount(), kRouteColumnCount);
+        TypeDefaults("0,8", "0,5", "100", "0,1");
+        ASSERT_TRUE(window_->OpenFile(Path(QString::fromLatin1(name))));
+        ASSERT_EQ(pickets->columnCount(), kRouteColumnCount + 1);
+        EXPECT_EQ(Shown(Pickets(), 1, kRouteColumnCount), "колодец К-2");
+        EXPECT_EQ(Shown(Pickets(), 2, kRouteColumnCount), "врезка");
+        EXPECT_TRUE(StatusText(*window_).contains("«Примечание»")) << StatusText(*window_).toStdString();
+    }
+}
+
+TEST_F(RouteWindowTest, ACaptionLikeARouteColumnIsNotPastedAndTheStatusBarSaysWhy) {
+    Pickets()->setFocus();
+    QGuiApplication::clipboard()->setText("ПК\tГлубна\nПК0+00\t1,5\n");
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Pickets()->model()->columnCount(), kRouteColumnCount);
+    EXPECT_EQ(Shown(Pickets(), 0, 0), "ПК0+00");
+    EXPECT_EQ(Shown(Pickets(), 0, 1), "");
+    EXPECT_EQ(StatusText(*window_), "Столбец «Глубна» не вставлен: похоже на «Глубина»");
+}
+
+// The view over the table's left edge that keeps its leading columns.
+QTableView* FrozenPart(const RouteWindow& window, const QString& accessibleName) {
+    for (QTableView* table : window.findChildren<QTableView*>())
+        if (table->accessibleName() == accessibleName && table->isVisible()) return table;
+    return nullptr;
+}
+
+QStringList ShownCaptions(const QTableView* table) {
+    QStringList captions;
+    for (int c = 0; c < table->model()->columnCount(); ++c)
+        if (!table->isColumnHidden(c)) captions << table->model()->headerData(c, Qt::Horizontal).toString();
+    return captions;
+}
+
+TEST_F(RouteWindowTest, NumberAndPicketsStayInViewWhileTheBillScrollsRight) {
+    QFile csv(Path("route.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    csv.write("ПК;Глубина\nПК0+00;1,5\nПК0+50;1,8\nПК1+00;2,1\nПК1+50;2,4\nПК2+00;2\n");
+    csv.close();
+    TypeDefaults("0,8", "0,5", "100", "0,1");
+    ASSERT_TRUE(window_->OpenFile(csv.fileName()));
+    window_->resize(1280, 900);
+    QApplication::processEvents();
+
+    QTableView* numbers = FrozenPart(*window_, QStringLiteral("Ведомость: № и пикеты"));
+    QTableView* label = FrozenPart(*window_, QStringLiteral("Итого: подпись"));
+    ASSERT_NE(numbers, nullptr);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(ShownCaptions(numbers), QStringList({"№", "ПК начала", "ПК конца"}));
+    EXPECT_EQ(Shown(label, 0, route::kBillNumber), "Итого");
+
+    QScrollBar* scroll = Bill()->horizontalScrollBar();
+    ASSERT_GT(scroll->maximum(), 0) << "the bill fits: nothing to scroll";
+    scroll->setValue(0);
+    QApplication::processEvents();
+    const QImage bill = Bill()->grab().toImage();
+    const QImage totals = Totals()->grab().toImage();
+    scroll->setValue(scroll->maximum());
+    QApplication::processEvents();
+    const QImage billScrolled = Bill()->grab().toImage();
+    const QImage totalsScrolled = Totals()->grab().toImage();
+    // What is painted over the frozen columns' width stays; the rest moves,
+    // and the last volume comes into view beside them.
+    const QRect billStrip = numbers->geometry();
+    const int frozenRight = billStrip.right();
+    ASSERT_GT(billStrip.width(), 0);
+    EXPECT_EQ(billScrolled.copy(billStrip), bill.copy(billStrip));
+    EXPECT_NE(billScrolled, bill);
+    const QRect totalsStrip = label->geometry();
+    EXPECT_EQ(totalsScrolled.copy(totalsStrip), totals.copy(totalsStrip));
+    EXPECT_NE(totalsScrolled, totals);
+    const QRect lastVolume = Bill()->visualRect(Bill()->model()->index(0, route::kBillColumnCount - 1));
+    EXPECT_TRUE(Bill()->viewport()->rect().contains(lastVolume)) << lastVolume.x() << " " << lastVolume.width();
+    EXPECT_GE(Bill()->viewport()->mapTo(Bill(), lastVolume.topLeft()).x(), frozenRight);
+}
+
+}  // namespace
+}  // namespace zemras::test
