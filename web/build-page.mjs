@@ -1,12 +1,14 @@
 // Writes the one self-contained page: the template src/index.html with the
 // styles, the fonts (as data: URLs), the font's licence and the bundled
-// script (the page's script and the WebAssembly module's) put inside it.
+// script (the page's script and the WebAssembly module's, with the bill's
+// XLSX and PDF writers packed inside it) put inside it.
 //   node build-page.mjs --module zemras_web_api.js --fonts DIR
 //                       --font-licence COPYRIGHT --out zemras.html
 import { readFileSync, writeFileSync, mkdirSync, renameSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { build } from 'esbuild';
+import { gzipSync } from 'node:zlib';
 
 const here = dirname(fileURLToPath(import.meta.url));
 
@@ -55,16 +57,28 @@ function fontFaces(fontDir) {
 }
 
 const args = options(process.argv.slice(2));
+const common = { bundle: true, write: false, format: 'iife', minify: true, target: ['chrome100', 'firefox115'],
+  logLevel: 'warning' };
+// The bill's writers, bundled on their own with the PDF's fonts (TrueType
+// bytes inside the script) and gzipped: the page unpacks them when a bill
+// is first exported.
+const writers = await build({
+  ...common,
+  entryPoints: [join(here, 'src/bill-writers.js')],
+  globalName: 'zemrasBillWriters',
+  alias: {
+    'zemras-pdf-font-regular': join(args.fonts, 'LiberationSans-Regular.ttf'),
+    'zemras-pdf-font-bold': join(args.fonts, 'LiberationSans-Bold.ttf'),
+  },
+  loader: { '.ttf': 'binary' },
+});
+const packedWriters = gzipSync(writers.outputFiles[0].contents, { level: 9 }).toString('base64');
 const bundled = await build({
+  ...common,
   entryPoints: [join(here, 'src/main.js')],
-  bundle: true,
-  write: false,
-  format: 'iife',
-  minify: true,
-  target: ['chrome100', 'firefox115'],
   alias: { 'zemras-api': args.module },
+  define: { ZEMRAS_BILL_WRITERS: JSON.stringify(packedWriters) },
   loader: { '.css': 'text' },
-  logLevel: 'warning',
 });
 // An inline script ends at the first "</script": none may stand inside.
 const script = bundled.outputFiles[0].text.replace(/<\/script/gi, '<\\/script');

@@ -3,6 +3,7 @@
 // model's (api.RouteSheet); this script draws them and passes on keys,
 // pastes and files.
 import { openSlots } from './slots.js';
+import { billPdf, billXlsx } from './bill-exports.js';
 
 const byId = (id) => document.getElementById(id);
 
@@ -504,6 +505,14 @@ export function bindRoute(api) {
     message.textContent = outcome.message;
     if (!outcome.message) download(outcome.bytes, `${baseName(sheet.fileName())} — ведомость.csv`, 'text/csv');
   };
+  const exportBillAs = (write, suffix, type) => async () => {
+    finishEditing(true);
+    const outcome = await write(api, sheet);
+    message.textContent = outcome.message;
+    if (!outcome.message) download(outcome.bytes, `${baseName(sheet.fileName())} — ведомость.${suffix}`, type);
+  };
+  const exportXlsx = exportBillAs(billXlsx, 'xlsx', 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet');
+  const exportPdf = exportBillAs(billPdf, 'pdf', 'application/pdf');
   const insertRow = () => { finishEditing(true); changed(sheet.insertRows(active.row, 1)); };
   const removeRow = () => { finishEditing(true); changed(sheet.removeRows(active.row, 1)); };
   const newRoute = () => {
@@ -534,6 +543,8 @@ export function bindRoute(api) {
   });
   byId('route-save').addEventListener('click', save);
   byId('route-export').addEventListener('click', exportBill);
+  byId('route-export-xlsx').addEventListener('click', exportXlsx);
+  byId('route-export-pdf').addEventListener('click', exportPdf);
   byId('route-undo').addEventListener('click', () => undoRedo(true));
   byId('route-redo').addEventListener('click', () => undoRedo(false));
   byId('route-insert').addEventListener('click', insertRow);
@@ -558,6 +569,8 @@ export function bindRoute(api) {
       if (event.key === 'Insert') command = insertRow;
       else if (event.key === 'Delete') command = removeRow;
       else if (event.shiftKey && event.code === 'KeyN') command = newRoute;
+      else if (event.shiftKey && event.code === 'KeyX') command = exportXlsx;
+      else if (event.shiftKey && event.code === 'KeyP') command = exportPdf;
     }
     if (!command) return;
     event.preventDefault();
