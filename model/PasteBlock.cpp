@@ -34,8 +34,10 @@ CellBlock ParseBlock(std::string_view text) {
                 ++i;
             } else if (c == '"') {
                 quoted = false;
-            } else {
-                cell += c;
+            } else {  // up to the next quote at once
+                const std::size_t end = std::min(text.find('"', i), text.size());
+                cell.append(text, i, end - i);
+                i = end - 1;
             }
         } else if (c == '"' && !cellStarted) {
             quoted = true;
@@ -51,8 +53,10 @@ CellBlock ParseBlock(std::string_view text) {
             row.clear();
             cell.clear();
             cellStarted = false;
-        } else {
-            cell += c;
+        } else {  // up to the cell's end at once: a quote inside a cell is a quote
+            const std::size_t end = std::min(text.find_first_of("\t\n\r", i), text.size());
+            cell.append(text, i, end - i);
+            i = end - 1;
             cellStarted = true;
         }
     }
