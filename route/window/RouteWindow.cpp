@@ -32,7 +32,7 @@ namespace {
 
 // Column widths are fitted to the texts of the rows in view and those
 // around them, at most this many, whether the window is shown or not.
-constexpr int kFitSampleRows = 200;
+constexpr int kFitSampleRows = 64;
 
 QTableView* MakeTable(const char* name, const QString& accessibleName) {
     auto* table = new QTableView;
@@ -472,7 +472,7 @@ void RouteWindow::PasteBlock() {
     for (const std::string& caption : pasted.refused)
         said << QStringLiteral("Столбец %1 не вставлен: похоже на «%2»")
                     .arg(ToQString(Quoted(caption)), ToQString(RouteColumnName(ReadCaption(caption).column)));
-    if (!pasted.edit.cells.empty())
+    if (!pasted.edit.cells.empty() || !pasted.edit.inserted.empty())
         undo_->push(new PicketsEditCommand(sheet_->Pickets(), std::move(pasted.edit), QStringLiteral("вставку")));
     pickets_->setFocus();
     notice_ = said.join(QStringLiteral("; "));
