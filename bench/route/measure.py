@@ -1,5 +1,6 @@
 """The measurements of bench/route/run; see there."""
 import os
+import shutil
 import statistics
 import subprocess
 import sys
@@ -19,20 +20,21 @@ DEFAULTS = ["--bottom-width=1", "--slope=0,5", "--diameter=315", "--sand=0,1", "
 ENV = dict(os.environ, LC_ALL="ru_RU.UTF-8", LANG="ru_RU.UTF-8")
 
 
-def measure(args):
-    """Wall seconds and peak resident KiB of one run of a program."""
+def measure(args, stdout=None):
+    """Wall seconds and peak resident KiB of one run of a program; what it
+    prints is its result, or goes to the file stdout when given."""
     start = time.perf_counter()
-    child = subprocess.Popen(args, env=ENV, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    child = subprocess.Popen(args, env=ENV, stdout=stdout or subprocess.PIPE, stderr=subprocess.PIPE)
     _, status, usage = os.wait4(child.pid, 0)
     seconds = time.perf_counter() - start
-    out = child.stdout.read().decode()
+    out = "" if stdout else child.stdout.read().decode()
     if status != 0:
         sys.exit(f"route bench: {args} failed: {child.stderr.read().decode()}")
     return seconds, usage.ru_maxrss, out
 
 
-def median_run(args):
-    runs = [measure(args) for _ in range(RUNS)]
+def median_run(args, stdout=None):
+    runs = [measure(args, stdout) for _ in range(RUNS)]
     return statistics.median(r[0] for r in runs), max(r[1] for r in runs), runs[-1][2]
 
 
@@ -96,17 +98,25 @@ with tempfile.TemporaryDirectory() as folder:
     print(f"PDF export / floor program: {results['pdf'] / floor_seconds:.2f} (goal: 1.15 or less)")
     print(f"PDF export / floor's painting alone: {results['pdf'] / floor_painting:.2f}")
 
-    # Streamed from a CSV route, the CSV and XLSX exports hold two rows of
-    # it at a time: their peak memory should not grow with the route.
+    # Streamed from a CSV route, in UTF-8 or Windows-1251, the CSV and XLSX
+    # exports and the CSV to standard output hold two rows of it at a time:
+    # their peak memory should not grow with the route.
     print(f"\npeak RSS of exports streamed from a CSV route (goal: within 16 MiB of each other)")
-    for kind in ("csv", "xlsx"):
-        peaks = {}
-        for count in (10**4, 10**6):
-            long_route = os.path.join(folder, f"route{count}.csv")
-            if not os.path.exists(long_route):
-                subprocess.run([tools, "generate", str(count), long_route], check=True)
-            out = os.path.join(folder, f"streamed.{kind}")
-            peaks[count] = median_run([program, "--export-filename=" + out, *DEFAULTS, long_route])[1] / 1024
-        grown = peaks[10**6] - peaks[10**4]
-        print(f"{kind:6} 10^4: {peaks[10**4]:7.1f} MiB   10^6: {peaks[10**6]:7.1f} MiB   "
-              f"grown {grown:+6.1f} MiB   ratio {peaks[10**6] / peaks[10**4]:.2f}")
+    for count in (10**4, 10**6):
+        long_route = os.path.join(folder, f"route{count}.csv")
+        subprocess.run([tools, "generate", str(count), long_route], check=True)
+        with open(long_route, encoding="utf-8") as f, \
+                open(os.path.join(folder, f"route{count}-1251.csv"), "w", encoding="cp1251") as windows:
+            shutil.copyfileobj(f, windows)
+    for encoding, suffix in (("UTF-8", ""), ("Windows-1251", "-1251")):
+        for kind in ("csv", "xlsx", "stdout"):
+            peaks = {}
+            for count in (10**4, 10**6):
+                long_route = os.path.join(folder, f"route{count}{suffix}.csv")
+                out = "-" if kind == "stdout" else os.path.join(folder, f"streamed.{kind}")
+                with open(os.path.join(folder, "stdout.csv"), "wb") as printed:
+                    peaks[count] = median_run([program, "--export-filename=" + out, *DEFAULTS, long_route],
+                                              printed if kind == "stdout" else None)[1] / 1024
+            grown = peaks[10**6] - peaks[10**4]
+            print(f"{encoding:12} {kind:6} 10^4: {peaks[10**4]:7.1f} MiB   10^6: {peaks[10**6]:7.1f} MiB   "
+                  f"grown {grown:+6.1f} MiB   ratio {peaks[10**6] / peaks[10**4]:.2f}")
