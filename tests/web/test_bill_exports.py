@@ -12,6 +12,7 @@ import re
 import subprocess
 import tempfile
 import unittest
+import zipfile
 import xml.etree.ElementTree as ElementTree
 
 import openpyxl
@@ -62,10 +63,20 @@ def cells_of(path):
     return sheet.title, cells
 
 
+def base_font(path):
+    """The workbook's first font: that of cells without one of their own,
+    and the measure of its columns' widths."""
+    main = "{http://schemas.openxmlformats.org/spreadsheetml/2006/main}"
+    with zipfile.ZipFile(path) as book:
+        font = ElementTree.fromstring(book.read("xl/styles.xml")).find(f"{main}fonts/{main}font")
+    return font.find(f"{main}name").get("val"), float(font.find(f"{main}sz").get("val"))
+
+
 def sheet_setup(path):
     """How the sheet is laid out and printed, as a reader sees it."""
     sheet = openpyxl.load_workbook(path).worksheets[0]
     return {
+        "base font": base_font(path),
         "frozen": sheet.freeze_panes,
         "widths": {column: round(dimension.width, 4) for dimension in sheet.column_dimensions.values()
                    if dimension.width for column in range(dimension.min, dimension.max + 1)},
@@ -73,7 +84,7 @@ def sheet_setup(path):
         "orientation": sheet.page_setup.orientation,
         "paper": str(sheet.page_setup.paperSize),
         "margins": tuple(round(getattr(sheet.page_margins, side), 4)
-                         for side in ("left", "right", "top", "bottom", "footer")),
+                         for side in ("left", "right", "top", "bottom", "header", "footer")),
         "title rows": sheet.print_title_rows,
         "title columns": sheet.print_title_cols,
         "footer": sheet.oddFooter.center.text,

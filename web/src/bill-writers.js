@@ -56,18 +56,35 @@ function cellStyle(format, fontName) {
   return style;
 }
 
+// ExcelJS gives every workbook Calibri 11 as its base font (that of the
+// cells without a font of their own, and the measure of the columns'
+// widths): the workbook's own takes its place once the styles are made.
+function withBaseFont(book, font) {
+  const prepare = book.xlsx.prepareModel.bind(book.xlsx);
+  book.xlsx.prepareModel = (model, options) => {
+    prepare(model, options);
+    const { styles } = model;
+    if (styles.model && styles.model.fonts && styles.map && styles.map.font) {
+      styles.model.fonts[0] = styles.map.font.toXml(font);
+    }
+  };
+}
+
 // {bytes} of the workbook, or {message} when the bill cannot be computed.
 export async function billXlsx(api, sheet) {
   const described = api.billWorkbook(sheet, today());
   if (described.message) return { message: described.message };
   const book = new ExcelJS.Workbook();
+  book.creator = 'ЗЕМРАС';
+  withBaseFont(book, { name: described.fontName, size: described.fontPoints, family: 2 });
   const print = described.print;
   const pageSetup = {
     orientation: print.landscape ? 'landscape' : 'portrait',
     margins: {
       left: print.leftMargin * kInchesPerMillimetre, right: print.rightMargin * kInchesPerMillimetre,
       top: print.topMargin * kInchesPerMillimetre, bottom: print.bottomMargin * kInchesPerMillimetre,
-      header: print.topMargin * kInchesPerMillimetre, footer: print.footerMargin * kInchesPerMillimetre,
+      // The header's margin is the spreadsheet's usual one: the bill has none.
+      header: 0.3, footer: print.footerMargin * kInchesPerMillimetre,
     },
     pageOrder: print.acrossThenDown ? 'overThenDown' : 'downThenOver',
   };
