@@ -79,10 +79,15 @@ std::string BlockText(const CellBlock& rows) {
     return text;
 }
 
-PastedBlock PasteBlock(const RouteDocument& document, std::string_view text, int row, int column) {
-    PastedBlock pasted;
+namespace {
+
+// The cells a block pasted at the cell writes, in the pickets table's
+// columns; what its header brought beside them into pasted.
+std::vector<CellText> BlockCells(const RouteDocument& document, std::string_view text, int row, int column,
+                                 PastedBlock& pasted) {
     CellBlock rows = ParseBlock(text);
-    if (rows.empty()) return pasted;
+    std::vector<CellText> cells;
+    if (rows.empty()) return cells;
     std::vector<int> columns;
     std::size_t firstRow = 0;
     const bool headed = std::any_of(rows.front().begin(), rows.front().end(), [](const std::string& caption) {
@@ -98,15 +103,22 @@ PastedBlock PasteBlock(const RouteDocument& document, std::string_view text, int
         firstRow = 1;
     } else {
         std::size_t widest = 0;
-        for (const std::vector<std::string>& cells : rows) widest = std::max(widest, cells.size());
+        for (const std::vector<std::string>& line : rows) widest = std::max(widest, line.size());
         for (std::size_t c = 0; c < widest; ++c) columns.push_back(column + static_cast<int>(c));
     }
-    std::vector<CellText> cells;
     for (std::size_t r = firstRow; r < rows.size(); ++r) {
         const int at = row + static_cast<int>(r - firstRow);
         for (std::size_t c = 0; c < rows[r].size() && c < columns.size(); ++c)
             if (columns[c] >= 0 && columns[c] < columnCount) cells.push_back({at, columns[c], std::move(rows[r][c])});
     }
+    return cells;
+}
+
+}  // namespace
+
+PastedBlock PasteBlock(const RouteDocument& document, std::string_view text, int row, int column) {
+    PastedBlock pasted;
+    std::vector<CellText> cells = BlockCells(document, text, row, column, pasted);
     pasted.edit = SetCells(document, std::move(cells));
     if (!pasted.newTextColumns.empty()) {
         pasted.edit.textColumns = document.textColumns;
@@ -117,7 +129,8 @@ PastedBlock PasteBlock(const RouteDocument& document, std::string_view text, int
 }
 
 std::vector<CellText> PastedCells(std::string_view text, int row, int column) {
-    std::vector<CellText> cells = PasteBlock(RouteDocument{}, text, row, column).edit.cells;
+    PastedBlock pasted;
+    std::vector<CellText> cells = BlockCells(RouteDocument{}, text, row, column, pasted);
     std::erase_if(cells, [](const CellText& cell) { return cell.column >= kRouteColumnCount; });
     return cells;
 }

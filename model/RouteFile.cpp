@@ -11,6 +11,7 @@
 
 #include "Messages.h"
 #include "QuotedText.h"
+#include "Text.h"
 
 namespace zemras::route {
 namespace {
@@ -454,7 +455,7 @@ RouteDocument ParseRouteFile(std::string_view bytes, const std::string& fileName
         if (caption.kind == CaptionKind::Text && versionNumber >= 2) {
             if (document.textColumnNamed(nameText) >= 0) fail(where, messages::RepeatedFileColumn(nameText));
             target.push_back(document.columnCount());
-            document.textColumns.push_back(nameText);
+            document.textColumns.emplace_back(Trimmed(nameText));
             continue;
         }
         if (caption.kind == CaptionKind::LikeRoute && versionNumber >= 2)

@@ -76,9 +76,16 @@ RouteDocument Document(NextByte& next) {
     for (RouteColumn column : kParameterColumns) {
         if (next() % 2) document.defaults[static_cast<std::size_t>(Index(column))] = Text(next);
     }
+    // Text columns: captions the readers take for one, each once.
+    for (unsigned columns = next() % 3; columns > 0; --columns) {
+        const std::string name(Trimmed(Text(next)));
+        if (ReadCaption(name).kind == CaptionKind::Text && document.textColumnNamed(name) < 0)
+            document.textColumns.push_back(name);
+    }
     for (unsigned rows = next() % 6; rows > 0; --rows) {
         RouteRow row;
         for (std::string& cell : row.cells) cell = Text(next);
+        for (std::size_t k = 0; k < document.textColumns.size(); ++k) row.textCells.push_back(Text(next));
         document.rows.push_back(row);
     }
     if (!document.rows.empty() && next() % 4 == 0) document.rows.front().cells.front().insert(0, "\uFEFF");

@@ -26,10 +26,12 @@ namespace zemras::route::fuzz {
     std::abort();
 }
 
+// The same rows under the same columns, the text columns' too.
 inline bool SameRows(const RouteDocument& a, const RouteDocument& b) {
-    if (a.rows.size() != b.rows.size()) return false;
+    if (a.rows.size() != b.rows.size() || a.textColumns != b.textColumns) return false;
     for (std::size_t r = 0; r < a.rows.size(); ++r) {
-        if (a.rows[r].cells != b.rows[r].cells) return false;
+        for (int column = 0; column < a.columnCount(); ++column)
+            if (RowText(a.rows[r], column) != RowText(b.rows[r], column)) return false;
     }
     return true;
 }
