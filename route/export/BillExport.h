@@ -11,9 +11,10 @@
 // The writers put the bill into a staging file, which the caller commits:
 //   CSV: ";" delimited, UTF-8 with BOM, CRLF, one header row, one row per
 //        section, then "Итого".
-//   XLSX: sheet "Ведомость", a title row and a row of the route's defaults,
-//        the header row frozen, figures as numbers shown as the bill shows
-//        them, columns as wide as their texts, the totals bold.
+//   XLSX: sheet "Ведомость" (model/sheets/BillWorkbook.h): the PDF's title
+//        block, the header row frozen, figures as numbers shown as the bill
+//        shows them, columns as wide as their texts, the totals bold, the
+//        signature lines; it prints as the PDF does.
 //   PDF: A4 landscape, laid out by model/sheets/BillSheets.h: the title
 //        block (object, customer, file name, date, defaults), the table
 //        with its header on every page (in parts with №, ПК начала and ПК
