@@ -171,8 +171,12 @@ PrintSetup BillWorkbook::printSetup() const {
     for (double width : columnWidths()) tablePoints += (width * DigitPixels() + kColumnExtraPixels) * 72 / kScreenDpi;
     const double pagePoints = (kA4LongSide - print.leftMargin - print.rightMargin) * kPointsPerMillimetre;
     if (tablePoints > pagePoints) {
-        print.repeatedColumnsFirst = route::kBillNumber;
-        print.repeatedColumnsLast = route::kBillEndChainage;
+        // The columns the PDF repeats, side by side at the left.
+        for (int k = route::kBillColumnCount - 1; k >= 0; --k) {
+            if (!IsRepeatedBillColumn(k)) continue;
+            print.repeatedColumnsFirst = k;
+            if (print.repeatedColumnsLast < 0) print.repeatedColumnsLast = k;
+        }
     }
     return print;
 }
