@@ -87,6 +87,15 @@ public:
         connect(frozen_->verticalScrollBar(), &QScrollBar::valueChanged, table->verticalScrollBar(),
                 &QScrollBar::setValue);
         connect(table->model(), &QAbstractItemModel::modelReset, this, &FrozenColumns::ShowLeadingColumns);
+        // A cell gone to with the keys comes out from under the frozen
+        // columns (the table scrolled it to its left edge).
+        connect(table->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this](const QModelIndex& current) {
+                    if (!current.isValid() || current.column() < columns_) return;
+                    const int hidden = frozen_->width() - table_->visualRect(current).left();
+                    if (hidden > 0)
+                        table_->horizontalScrollBar()->setValue(table_->horizontalScrollBar()->value() - hidden);
+                });
         ShowLeadingColumns();
         table->installEventFilter(this);
         frozen_->show();

@@ -158,6 +158,14 @@ TEST_F(RouteWindowTest, NumberAndPicketsStayInViewWhileTheBillScrollsRight) {
     const QRect lastVolume = Bill()->visualRect(Bill()->model()->index(0, route::kBillColumnCount - 1));
     EXPECT_TRUE(Bill()->viewport()->rect().contains(lastVolume)) << lastVolume.x() << " " << lastVolume.width();
     EXPECT_GE(Bill()->viewport()->mapTo(Bill(), lastVolume.topLeft()).x(), frozenRight);
+
+    // Gone back left with the keys, the length comes out beside them.
+    Bill()->setFocus();
+    Bill()->setCurrentIndex(Bill()->model()->index(0, route::kBillColumnCount - 1));
+    for (int column = route::kBillColumnCount - 1; column > route::kBillLength; --column) Key(Qt::Key_Left);
+    ASSERT_EQ(Bill()->currentIndex().column(), route::kBillLength);
+    const QRect length = Bill()->visualRect(Bill()->currentIndex());
+    EXPECT_GE(Bill()->viewport()->mapTo(Bill(), length.topLeft()).x(), frozenRight);
 }
 
 }  // namespace
