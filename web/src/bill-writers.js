@@ -10,7 +10,7 @@ import {
   PDFArray, PDFDocument, PDFHexString, PDFNumber, PDFOperator, PDFOperatorNames, LineCapStyle, LineJoinStyle, appendBezierCurve, beginText, closePath,
   concatTransformationMatrix, endText, fill, fillAndStroke, lineTo, moveTo, popGraphicsState,
   pushGraphicsState, rectangle, setDashPattern, setFillingRgbColor, setFontAndSize, setGraphicsState,
-  setLineCap, setLineJoin, setLineWidth, setStrokingRgbColor, setTextMatrix, showText, stroke,
+  setLineCap, setLineJoin, setLineWidth, setStrokingRgbColor, setTextMatrix, stroke,
 } from 'pdf-lib';
 import regularFont from 'zemras-pdf-font-regular';
 import boldFont from 'zemras-pdf-font-bold';
@@ -131,14 +131,32 @@ function dashesOf(pen) {
 
 const kEllipseKappa = 0.5522847498;
 
+// An embedded font with each letter's glyph and advance (in thousandths
+// of its size) found once: the font has no layout tables, so a text's
+// glyphs are its letters' one by one.
+class Face {
+  constructor(font) {
+    this.font = font;
+    this.letters = new Map();
+  }
+
+  letter(letter) {
+    let found = this.letters.get(letter);
+    if (!found) {
+      found = { glyph: this.font.encodeText(letter).asString(), width: this.font.widthOfTextAtSize(letter, 1000) };
+      this.letters.set(letter, found);
+    }
+    return found;
+  }
+}
+
 class SheetPainter {
-  constructor(document, fonts, page, layout) {
+  constructor(document, faces, page, layout) {
     this.document = document;
     this.page = page;
-    this.fonts = fonts;
+    this.faces = faces;
     this.fontKeys = new Map();
     this.opacityKeys = new Map();
-    this.widths = new Map();
     const k = layout.pointsPerPixel;
     // Device pixels, y down, from the painted rectangle's corner.
     page.pushOperators(pushGraphicsState(),
@@ -215,7 +233,8 @@ class SheetPainter {
   // counter-clockwise on the page by its degrees.
   text(item) {
     if (!item.text) return;
-    const font = this.fonts[item.bold ? 1 : 0];
+    const face = this.faces[item.bold ? 1 : 0];
+    const { font } = face;
     if (!this.fontKeys.has(font)) this.fontKeys.set(font, this.page.node.newFontDictionary(font.name, font.ref));
     const angle = (-item.degrees * Math.PI) / 180;
     const c = Math.cos(angle);
@@ -226,31 +245,31 @@ class SheetPainter {
       setFontAndSize(this.fontKeys.get(font), item.pixels),
       // The page's y runs down: the letters are turned upright again.
       setTextMatrix(c, s, s, -c, x, y),
-      this.letters(font, item), endText(), popGraphicsState());
-  }
-
-  widthOf(font, letter) {
-    const key = `${font.name} ${letter}`;
-    if (!this.widths.has(key)) this.widths.set(key, font.widthOfTextAtSize(letter, 1000));
-    return this.widths.get(key);
+      this.letters(face, item), endText(), popGraphicsState());
   }
 
   // The letters each at its place: every one's advance in the font, less
   // the shift to where the layout wants the next (in thousandths of the
-  // size, as the PDF counts them).
-  letters(font, item) {
-    const glyphs = font.encodeText(item.text).asString().match(/.{4}/g);
-    const letters = Array.from(item.text);
-    if (glyphs.length !== letters.length) return showText(font.encodeText(item.text));
+  // size, as the PDF counts them); letters in a row that need no shift go
+  // out together.
+  letters(face, item) {
     const shown = PDFArray.withContext(this.document.context);
-    glyphs.forEach((glyph, i) => {
-      if (i > 0) {
-        const shift = ((item.letters[i] - item.letters[i - 1]) * 1000) / item.pixels;
-        const kept = this.widthOf(font, letters[i - 1]) - shift;
-        if (Math.abs(kept) > 1e-3) shown.push(PDFNumber.of(kept));
+    let run = '';
+    let previous = null;
+    Array.from(item.text).forEach((letter, i) => {
+      const { glyph, width } = face.letter(letter);
+      if (previous) {
+        const kept = previous.width - ((item.letters[i] - item.letters[i - 1]) * 1000) / item.pixels;
+        if (Math.abs(kept) > 1e-3) {
+          shown.push(PDFHexString.of(run));
+          shown.push(PDFNumber.of(kept));
+          run = '';
+        }
       }
-      shown.push(PDFHexString.of(glyph));
+      run += glyph;
+      previous = { width };
     });
+    shown.push(PDFHexString.of(run));
     return PDFOperator.of(PDFOperatorNames.ShowTextAdjusted, [shown]);
   }
 }
@@ -264,11 +283,11 @@ export async function billPdf(api, sheet) {
   document.setTitle('Ведомость объемов земляных работ');
   document.setCreator('ЗЕМРАС');
   document.setProducer('ЗЕМРАС');
-  const fonts = [await document.embedFont(regularFont, { subset: false }),
-    await document.embedFont(boldFont, { subset: false })];
+  const faces = [new Face(await document.embedFont(regularFont, { subset: false })),
+    new Face(await document.embedFont(boldFont, { subset: false }))];
   const layout = described.page;
   for (const items of described.sheets) {
-    const painter = new SheetPainter(document, fonts, document.addPage([layout.width, layout.height]), layout);
+    const painter = new SheetPainter(document, faces, document.addPage([layout.width, layout.height]), layout);
     for (const item of items) painter[item.kind](item);
     painter.finish();
   }
