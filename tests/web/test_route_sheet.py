@@ -210,6 +210,7 @@ class RouteSheetTest(unittest.TestCase):
         for field, text in title.items():
             browser.type_into(d, field, text)
         Select(d.find_element(By.ID, "route-decimals")).select_by_visible_text("2")
+        last_edit = d.execute_script("return Date.now()")
         self.assert_bill_is_the_command_lines(block, ["--decimals", "2"])
         self.assertRegex(page_bill(d)[1][13], r"^\d+,\d\d$")  # rounded, not FloatToStr's every digit
 
@@ -221,7 +222,7 @@ class RouteSheetTest(unittest.TestCase):
                                           "Проверил": title["route-checker"]})
 
         # Kept in the browser too: a reload gives them back with the route.
-        WebDriverWait(d, 10).until(lambda _: d.execute_script("return document.body.dataset.keptAt"))
+        WebDriverWait(d, 10).until(lambda _: int(d.execute_script("return document.body.dataset.keptAt || 0")) >= last_edit)
         d.refresh()
         browser.open_page(d)
         WebDriverWait(d, 10).until(lambda _: d.execute_script("return document.body.dataset.slotsListed"))
