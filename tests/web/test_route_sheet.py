@@ -144,6 +144,7 @@ class RouteSheetTest(unittest.TestCase):
                                defaults["diameter"], "--sand", defaults["sand"], "--pipe", "steel", "--wells"]
                 text = block if block.startswith("ПК\t") else header[0] + "\n" + block
                 self.assert_bill_is_the_command_lines(text, options)
+        d.execute_script("document.querySelector('.route-tables').scrollIntoView()")
         browser.screenshot(d, "route-pasted-1280")
 
         # Typed: down the chainages with Return, along a row with Tab, one
@@ -291,6 +292,7 @@ class RouteSheetTest(unittest.TestCase):
         self.assertEqual(bill[-1][4], "не рассчитано участков: 1 из 1")
         failed = d.find_element(By.CSS_SELECTOR, "#bill tr.failed")
         self.assertEqual(failed.get_attribute("title"), d.find_element(By.ID, "pickets-1-0").get_attribute("title"))
+        d.execute_script("document.querySelector('.route-tables').scrollIntoView()")
         browser.screenshot(d, "route-bad-cell-1280")
 
     def test_files_saved_and_exported_are_the_command_lines(self):
