@@ -69,13 +69,15 @@ sleep 0.5
 e2e_key ctrl+v
 wait_title "Без имени* — $program_name"
 
-# The defaults, typed into their fields (reading order before the table).
+# The defaults, typed into their fields (reading order before the table,
+# behind the object's data: Объект ... Проверил and the decimals list).
+e2e_key shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
 for value in 0,1 100 0,5 0,8; do
   e2e_key shift+Tab
   e2e_key ctrl+a
   e2e_type "$value"
 done
-e2e_key Tab Tab Tab Tab
+e2e_key Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab
 
 # --- Saved as a route file.
 e2e_key ctrl+s
