@@ -36,19 +36,7 @@ RouteColumn ColumnOf(RouteDefault which) {
 std::string& Cell(RouteCells& cells, RouteColumn column) { return cells[static_cast<std::size_t>(Index(column))]; }
 
 // What the user reads for a message: with the error box's period.
-QString Shown(const std::string& message) {
-    return message.empty() ? QString() : ToQString(zemras::ErrorBoxText(message));
-}
-
-// A new route and a route read from a file show one of the two pipe
-// families and the wells option ticked or not: the window has no "not given"
-// for them.
-void GiveWordDefaults(RouteDocument& document) {
-    std::string& pipe = Cell(document.defaults, RouteColumn::Pipe);
-    if (IsEmptyCell(pipe)) pipe = kPlasticWord;
-    std::string& wells = Cell(document.defaults, RouteColumn::Wells);
-    if (IsEmptyCell(wells)) wells = kNoWord;
-}
+QString Shown(const std::string& message) { return ToQString(ShownMessage(message)); }
 
 
 }  // namespace
@@ -251,17 +239,18 @@ QVariant TotalsModel::data(const QModelIndex& index, int role) const {
     const int column = index.column();
     const bool counting = sheet_->Recounting();
     const int missing = counting ? sheet_->SectionCount() : sheet_->MissingSections();
-    const QString shortfall =
-        counting
-            ? QStringLiteral("рассчитано участков: %1 из %2").arg(sheet_->CountedSections()).arg(sheet_->SectionCount())
-            : QStringLiteral("не рассчитано участков: %1 из %2").arg(missing).arg(sheet_->SectionCount());
+    const QString shortfall = counting ? ToQString(CountedText(sheet_->CountedSections(), sheet_->SectionCount()))
+                                       : ToQString(ShortfallText(missing, sheet_->SectionCount()));
     switch (role) {
     case Qt::DisplayRole: {
+        // The row's texts with no sums: "Итого" and the columns with a total.
+        static const auto unsummed = TotalsTexts(BillTotals());
+        const std::string& text = unsummed[static_cast<std::size_t>(column)];
         if (missing > 0 && column != kBillNumber) {
             if (column == kShortfallColumn) return shortfall;
-            static const auto summed = TotalsTexts(BillTotals());  // the columns with a total
-            return summed[static_cast<std::size_t>(column)].empty() ? QVariant() : QVariant(QStringLiteral("—"));
+            return text.empty() ? QVariant() : QVariant(QStringLiteral("—"));
         }
+        if (counting) return QString::fromStdString(text);  // the sums are the counters' meanwhile
         return QString::fromStdString(TotalsTexts(sheet_->SectionTotals())[static_cast<std::size_t>(column)]);
     }
     case Qt::AccessibleDescriptionRole:

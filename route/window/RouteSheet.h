@@ -35,6 +35,7 @@
 
 #include "model/RouteBill.h"
 #include "model/RouteEdits.h"
+#include "model/RouteSheetRules.h"
 #include "model/RouteDocument.h"
 #include "window/LruCache.h"
 #include "window/SectionCounts.h"
@@ -102,7 +103,7 @@ private:
 // The "Итого" row: the total length and volumes under their columns. With
 // sections missing, no sum: "—" under each, and the count of the missing
 // ones across the parameter columns, which the row leaves empty.
-inline constexpr int kShortfallColumn = kBillStartDepth;
+// kShortfallColumn is the model's (RouteSheetRules.h), as the page's.
 inline constexpr int kShortfallSpan = kBillFirstVolume - kShortfallColumn;
 
 class TotalsModel : public QAbstractTableModel {
