@@ -153,6 +153,10 @@ class BillExportTest(unittest.TestCase):
                 exported = self.export_from_page(route, "route-export-pdf", "pdf")
                 own = self.folder / "cli" / f"{route.stem}.pdf"
                 command_line_export(route, own)
+                # Its sheets as pictures to look at, beside the page's screenshots.
+                browser.SCREENSHOTS.mkdir(parents=True, exist_ok=True)
+                subprocess.run(["pdftoppm", "-png", "-r", "60", str(exported),
+                                str(browser.SCREENSHOTS / f"pdf-{route.stem}")], check=True)
                 self.assertEqual(pdf_text(exported), pdf_text(own))
                 # Every word where the desktop's painter put it.
                 pages, own_pages = pdf_words(exported), pdf_words(own)
