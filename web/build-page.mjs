@@ -4,7 +4,7 @@
 // XLSX and PDF writers packed inside it) put inside it.
 //   node build-page.mjs --module zemras_web_api.js --fonts DIR
 //                       --font-licence COPYRIGHT --out zemras.html
-import { readFileSync, writeFileSync, mkdirSync, renameSync } from 'node:fs';
+import { readFileSync, readdirSync, writeFileSync, mkdirSync, renameSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { build } from 'esbuild';
@@ -40,6 +40,18 @@ function fontLicence(copyrightFile) {
     }
   }
   return text.join('\n').replace(/\n{3,}/g, '\n\n').trim();
+}
+
+// The licences of the libraries the bill's writers bundle: each package's
+// name, version and licence, with its licence file where it ships one.
+function libraryLicences(packages) {
+  return packages.map((name) => {
+    const folder = join(here, 'node_modules', name);
+    const about = JSON.parse(readFileSync(join(folder, 'package.json'), 'utf8'));
+    const file = readdirSync(folder).find((f) => /^licen[cs]e/i.test(f));
+    const text = file ? `\n\n${readFileSync(join(folder, file), 'utf8').trim()}` : '';
+    return `${about.name} ${about.version}: ${about.license}${text}`;
+  }).join('\n\n\n');
 }
 
 function escapeHtml(text) {
@@ -89,6 +101,7 @@ const parts = {
   '/*FONTS*/': fontFaces(args.fonts),
   '/*STYLES*/': styles,
   '<!--FONT-LICENCE-->': escapeHtml(fontLicence(args['font-licence'])),
+  '<!--LIBRARY-LICENCES-->': escapeHtml(libraryLicences(['exceljs', 'pdf-lib', '@pdf-lib/fontkit'])),
   '/*SCRIPT*/': script,
 };
 let page = template;
