@@ -37,6 +37,18 @@ TITLED = {
               "", "", "", "", "пластик" if k % 9 == 0 else "", ""] for k in range(75)],
 }
 
+# A third: no defaults but the pipes (which the page, like the window,
+# always has), every row giving its own parameters.
+UNDEFAULTED = {
+    "format": "zemras-route",
+    "version": 1,
+    "defaults": {**{name: "" for name in TITLED["defaults"]}, "Трубы": "пластик"},
+    "columns": TITLED["columns"],
+    "rows": [["ПК0+00", "1,2", "0,6", "0,25", "110", "0,1", "Пластик", "нет"],
+             ["ПК0+30", "1,4", "0,6", "0,25", "110", "0,1", "Пластик", "да"],
+             ["ПК1+05", "1,3", "0,7", "0,5", "160", "0,15", "сталь", ""]],
+}
+
 
 def command_line_export(route, out):
     run = subprocess.run([str(ROUTE_PROGRAM), str(route), "--export-filename", str(out)],
@@ -125,9 +137,11 @@ class BillExportTest(unittest.TestCase):
     def routes(self):
         titled = self.folder / "in" / "titled.zroute"
         titled.write_text(json.dumps(TITLED, ensure_ascii=False), encoding="utf-8")
+        undefaulted = self.folder / "in" / "undefaulted.zroute"
+        undefaulted.write_text(json.dumps(UNDEFAULTED, ensure_ascii=False), encoding="utf-8")
         example = self.folder / "in" / "route.zroute"
         example.write_bytes((EXAMPLES / "route.zroute").read_bytes())
-        return [example, titled]
+        return [example, titled, undefaulted]
 
     def export_from_page(self, route, button, suffix):
         d = self.driver
@@ -144,7 +158,7 @@ class BillExportTest(unittest.TestCase):
                 command_line_export(route, own)
                 name, cells = cells_of(exported)
                 self.assertEqual((name, cells), cells_of(own))
-                self.assertGreater(len(cells), 200)
+                self.assertGreater(len(cells), 60)
                 self.assertEqual(sheet_setup(exported), sheet_setup(own))
 
     def test_the_pdf_reads_as_the_command_lines(self):
