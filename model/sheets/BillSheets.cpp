@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/Text.h"
+#include "zemras/errors.h"
+#include "zemras/numtext.h"
+#include "zemras/route.h"
+
 namespace zemras::sheets {
 namespace {
 
@@ -92,14 +97,56 @@ bool IsRepeatedBillColumn(int column) {
 
 double BillBodyPoints(const std::optional<int>& decimals) { return decimals && *decimals <= 2 ? 8 : 7; }
 
-BillTitles BillTitlesOf(const route::RouteDocument& document, const std::string& today,
-                        const std::string& defaultsLine) {
+std::string BillDefaultsLine(const route::RouteDocument& document) {
+    using route::RouteColumn;
+    struct Part {
+        RouteColumn column;
+        const char* name;
+        const char* unit;
+    };
+    static const Part kParts[] = {
+        {RouteColumn::BottomWidth, "ширина по дну", " м"},
+        {RouteColumn::Slope, "откос", ""},
+        {RouteColumn::Diameter, "диаметр", " мм"},
+        {RouteColumn::Sand, "песок", " м"},
+        {RouteColumn::Pipe, "трубы", ""},
+        {RouteColumn::Wells, "колодцы", ""},
+    };
+    auto lowered = [](std::string_view text) {
+        std::string out;
+        for (std::size_t pos = 0; pos < text.size();) {
+            route::AppendUtf8(out, route::FoldCase(route::NextCodePoint(text, pos)));
+        }
+        return out;
+    };
+    std::string line;
+    for (const Part& p : kParts) {
+        const std::string text(route::Trimmed(document.defaults[static_cast<std::size_t>(route::Index(p.column))]));
+        std::string shown = text;
+        if (p.column == RouteColumn::Wells) {
+            shown = text.empty() ? route::kNoWord : lowered(text);
+        } else if (p.column == RouteColumn::Pipe) {
+            shown = lowered(text);
+        } else if (!text.empty()) {
+            try {
+                shown = zemras::FloatToStr(zemras::ReadRouteNumber(text), route::kBillSeparator);
+            } catch (const zemras::Exception&) {
+            }
+        }
+        if (!line.empty()) line += "; ";
+        line += p.name;
+        line += shown.empty() ? (p.column == RouteColumn::Pipe ? " не заданы" : " не задан") : " " + shown + p.unit;
+    }
+    return line;
+}
+
+BillTitles BillTitlesOf(const route::RouteDocument& document, const std::string& today) {
     const std::string& path = document.fileName;
     const std::size_t slash = path.find_last_of('/');
     BillTitles titles;
     titles.route = "Трасса: " + (slash == std::string::npos ? path : path.substr(slash + 1));
     titles.date = "Дата: " + (document.title.date.empty() ? today : document.title.date);
-    titles.defaults = "Значения по умолчанию: " + defaultsLine;
+    titles.defaults = "Значения по умолчанию: " + BillDefaultsLine(document);
     if (!document.title.object.empty()) titles.object = "Объект: " + document.title.object;
     if (!document.title.customer.empty()) titles.customer = "Заказчик: " + document.title.customer;
     titles.author = document.title.author;

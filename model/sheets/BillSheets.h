@@ -90,11 +90,16 @@ struct BillTitles {
     std::string checker;   // the name after "Проверил", may be empty
 };
 
+// The route's defaults as the title block names them: "ширина по дну 1 м;
+// откос 0,5; ...; трубы не заданы; колодцы нет". Numbers as the bill writes
+// them, words as the bill's words; a text that is neither as typed (the
+// bill stops at it anyway).
+std::string BillDefaultsLine(const route::RouteDocument& document);
+
 // The titles of a route's bill: its object's data, the file's name, its
 // date or, when it has none, today (as "25.12.2026"), and the line of its
 // defaults.
-BillTitles BillTitlesOf(const route::RouteDocument& document, const std::string& today,
-                        const std::string& defaultsLine);
+BillTitles BillTitlesOf(const route::RouteDocument& document, const std::string& today);
 
 // The table's body text: 7 pt, 8 pt when the figures are rounded to 2
 // digits or fewer.

@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringList>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,8 +14,6 @@
 #include "model/RouteBill.h"
 #include "model/RouteCsvStream.h"
 #include "model/RouteFile.h"
-#include "zemras/numtext.h"
-#include "zemras/route.h"
 
 namespace zemras::route {
 
@@ -31,46 +28,6 @@ std::optional<BillFormat> BillFormatNamed(const QString& name) {
 std::optional<BillFormat> BillFormatOfPath(const QString& path) { return BillFormatNamed(QFileInfo(path).suffix()); }
 
 bool BillFormatNeedsGui(BillFormat format) { return format == BillFormat::Pdf; }
-
-QString DefaultsLine(const RouteDocument& document) {
-    struct Part {
-        RouteColumn column;
-        const char* name;
-        const char* unit;
-    };
-    static const Part kParts[] = {
-        {RouteColumn::BottomWidth, "ширина по дну", " м"},
-        {RouteColumn::Slope, "откос", ""},
-        {RouteColumn::Diameter, "диаметр", " мм"},
-        {RouteColumn::Sand, "песок", " м"},
-        {RouteColumn::Pipe, "трубы", ""},
-        {RouteColumn::Wells, "колодцы", ""},
-    };
-    // Numbers as the bill writes them, words as the bill's words; a text
-    // that is neither as typed (the bill stops at it anyway).
-    QStringList parts;
-    for (const Part& p : kParts) {
-        const QString text = ToQString(document.defaults[static_cast<std::size_t>(Index(p.column))]).trimmed();
-        QString shown = text;
-        if (p.column == RouteColumn::Wells) {
-            shown = text.isEmpty() ? QString::fromUtf8(kNoWord) : text.toLower();
-        } else if (p.column == RouteColumn::Pipe) {
-            shown = text.toLower();
-        } else if (!text.isEmpty()) {
-            try {
-                shown = QString::fromStdString(
-                    zemras::FloatToStr(zemras::ReadRouteNumber(text.toStdString()), kBillSeparator));
-            } catch (const zemras::Exception&) {
-            }
-        }
-        parts << (shown.isEmpty()
-                      ? QStringLiteral("%1 не задан%2")
-                            .arg(QString::fromUtf8(p.name),
-                                 p.column == RouteColumn::Pipe ? QStringLiteral("ы") : QString())
-                      : QStringLiteral("%1 %2%3").arg(QString::fromUtf8(p.name), shown, QString::fromUtf8(p.unit)));
-    }
-    return parts.join(QStringLiteral("; "));
-}
 
 void WriteBill(const RouteDocument& document, BillFormat format, AtomicFile& out) {
     switch (format) {

@@ -87,8 +87,4 @@ void WriteRouteCsv(const RouteDocument& document, AtomicFile& out);
 void DrawBillPages(const RouteDocument& document, QPagedPaintDevice& device);
 inline constexpr int kBillPdfResolution = 600;
 
-// The route's defaults in one line, for the titles of the workbook and the
-// PDF: "ширина по дну 1 м; откос 0,5; ...", each text as typed.
-QString DefaultsLine(const RouteDocument& document);
-
 }  // namespace zemras::route

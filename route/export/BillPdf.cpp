@@ -64,8 +64,8 @@ void DrawBillPages(const RouteDocument& document, QPagedPaintDevice& device) {
     QPainter painter;
     if (!painter.begin(&device)) throw RouteError(document.fileName, {}, "не удалось начать PDF");
     const QRect paint = device.pageLayout().paintRectPixels(device.logicalDpiX());
-    const sheets::BillTitles titles = sheets::BillTitlesOf(
-        document, ToUtf8(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))), ToUtf8(DefaultsLine(document)));
+    const sheets::BillTitles titles =
+        sheets::BillTitlesOf(document, ToUtf8(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))));
     const sheets::BillPrint print({static_cast<double>(paint.width()), static_cast<double>(paint.height()),
                                    static_cast<double>(device.logicalDpiY())},
                                   survey, titles, document.decimals);

@@ -162,8 +162,8 @@ void WriteBillXlsx(const RouteDocument& document, AtomicFile& out) {
 
 void WriteBillXlsx(const RouteDocument& document, const BillRun& bill, AtomicFile& out) {
     const ClassicNumbers numbers;
-    sheets::BillWorkbook described(sheets::BillTitlesOf(
-        document, ToUtf8(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))), ToUtf8(DefaultsLine(document))));
+    sheets::BillWorkbook described(
+        sheets::BillTitlesOf(document, ToUtf8(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")))));
     Workbook book(out, described.sheetName());
     lxw_worksheet* sheet = book.sheet();
     // Rows go out in order (constant memory): a row's height is set as the

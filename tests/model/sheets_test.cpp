@@ -377,7 +377,7 @@ TEST(BillWorkbookTest, CellsFormatsAndWidths) {
     d.fileName = "/home/user/route.csv";
     d.title.object = "Водопровод, ул. Садовая";
     d.title.author = "Иванов И. И.";
-    BillWorkbook book(BillTitlesOf(d, "26.12.2026", "..."));
+    BillWorkbook book(BillTitlesOf(d, "26.12.2026"));
     EXPECT_EQ(book.sheetName(), "Ведомость");
     const std::vector<Cell> head = book.head();
     std::vector<std::string> lines;
@@ -385,9 +385,12 @@ TEST(BillWorkbookTest, CellsFormatsAndWidths) {
         if (cell.row < book.headerRow()) lines.push_back(cell.text);
     }
     // The customer is not given: no line for it; the date is today's.
-    EXPECT_EQ(lines, (std::vector<std::string>{"Ведомость объемов земляных работ", "Трасса: route.csv",
-                                               "Объект: Водопровод, ул. Садовая", "Дата: 26.12.2026",
-                                               "Значения по умолчанию: ..."}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{
+                  "Ведомость объемов земляных работ", "Трасса: route.csv", "Объект: Водопровод, ул. Садовая",
+                  "Дата: 26.12.2026",
+                  "Значения по умолчанию: ширина по дну 0,8 м; откос 0,5; диаметр 315 мм; песок 0,1 м; трубы пластик; "
+                  "колодцы нет"}));
     ASSERT_EQ(head.size(), lines.size() + route::kBillColumnCount);
     EXPECT_EQ(head[0].format.fontPoints, 14);
     EXPECT_TRUE(head[0].format.bold);

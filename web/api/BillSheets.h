@@ -13,11 +13,6 @@
 
 namespace zemras::web {
 
-// The route's defaults in one line: "ширина по дну 1 м; откос 0,5; ...",
-// numbers as the bill writes them, words as its words, any other text as
-// typed.
-std::string DefaultsLine(const route::RouteDocument& document);
-
 // The workbook as BillWorkbook describes it, every cell in order. Raises
 // RouteError for a route whose bill cannot be computed.
 struct BillWorkbookCells {
