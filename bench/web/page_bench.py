@@ -79,7 +79,8 @@ def long_route(sections):
 
 
 def edited_depth(k):
-    return f"{2 + k / 10:.1f}".replace(".", ",")
+    """The depth of the k-th edit: none is the route's own (one decimal)."""
+    return f"3,{k}5"
 
 
 class Desktop:

@@ -5,6 +5,7 @@
 #include <emscripten/val.h>
 
 #include "RouteSheet.h"
+#include "model/RouteSheetRules.h"
 #include "model/RouteError.h"
 
 namespace {
@@ -172,4 +173,6 @@ EMSCRIPTEN_BINDINGS(zemras_route) {
     emscripten::function("billCaptions", &BillCaptions);
     emscripten::function("figureBillColumns", &FigureBillColumns);
     emscripten::function("routeWords", &RouteWords);
+    emscripten::function(
+        "shortfallColumn", +[] { return zemras::route::kShortfallColumn; });
 }

@@ -22,7 +22,8 @@ const kNewRouteName = 'Новая трасса';
 class Grid {
   constructor(element, captions, source) {
     this.element = element;
-    // {count(), row(r) -> {texts, messages: [texts] | null, message}, footer() -> texts, figure: [bool]}
+    // {count(), row(r) -> {texts, messages: [texts] | null, message}, footer() -> texts, figure: [bool],
+    //  footerSpan: the footer's column whose text may run over the empty cells after it}
     this.source = source;
     this.columns = captions.length;
     this.rowHeight = 0;
@@ -134,6 +135,12 @@ class Grid {
       cell.setAttribute('aria-colindex', String(k + 1));
       if (this.source.figure && this.source.figure[k]) cell.className = 'figure';
       if (r < 0) cell.id = `${this.element.id}-totals-${k}`;
+      if (r < 0 && k === this.source.footerSpan) {
+        // As the window spans it: the text stands over the next cells, left
+        // empty, and widens no column.
+        cell.className = 'spanning';
+        cell.append(document.createElement('span'));
+      }
       row.append(cell);
     }
     if (r < 0) {
@@ -159,7 +166,8 @@ class Grid {
     if (row.title !== rowMessage) row.title = rowMessage;
     texts.forEach((text, k) => {
       const cell = row.cells[k];
-      if (cell.textContent !== text) cell.textContent = text;
+      const holder = cell.firstElementChild || cell;
+      if (holder.textContent !== text) holder.textContent = text;
       const message = messages ? messages[k] : (k === 0 ? rowMessage : '');
       const note = message ? `${cell.id}-message` : null;
       if (cell.title === message && cell.getAttribute('aria-describedby') === note) return;
@@ -255,6 +263,7 @@ export function bindRoute(api) {
     count: () => sheet.sectionCount(),
     row: (r) => sheet.section(r),
     footer: () => sheet.totals(),
+    footerSpan: api.shortfallColumn(),
     figure: api.figureBillColumns(),
   });
 
