@@ -50,7 +50,7 @@ test: deps
 	@# amd64 and arm64; it needs root, and exit status 77 means skipped.
 	JOBS=$(JOBS) bash tests/package/source_package_test.sh || [ $$? -eq 77 ]
 
-bench: build
+bench: build web
 	bash bench/run
 
 # The Debian package, from a clean copy of the tree, into build/package/.
