@@ -84,6 +84,11 @@ void BillTotals::add(const BillRow& row) { apply(row, false); }
 
 void BillTotals::subtract(const BillRow& row) { apply(row, true); }
 
+void BillTotals::add(const BillTotals& others) {
+    length_.Add(others.length_);
+    for (std::size_t k = 0; k < kBillVolumeCount; ++k) volumes_[k].Add(others.volumes_[k]);
+}
+
 std::array<std::string, kBillColumnCount> TotalsTexts(const BillTotals& totals) {
     std::array<std::string, kBillColumnCount> t;
     t[kBillNumber] = "Итого";

@@ -13,6 +13,7 @@
 //
 //   BillTotals totals(document.decimals);
 //   totals.add(row);  ...  totals.subtract(row);
+//   totals.add(others);  // the totals of other rows, kept apart
 //   std::array<std::string, kBillColumnCount> shown = TotalsTexts(totals);
 #pragma once
 
@@ -42,6 +43,9 @@ public:
     // The row's length and its volumes as it shows them (BillRow::texts).
     void add(const BillRow& row);
     void subtract(const BillRow& row);
+    // The totals of other rows under the same decimals, exactly as if each
+    // of them had been added here.
+    void add(const BillTotals& others);
 
     std::optional<int> decimals() const { return decimals_; }
 

@@ -26,10 +26,14 @@ void SectionCounts::Reset(int sections, std::optional<int> decimals) {
 }
 
 void SectionCounts::Take(int i, const BillRow* row) {
+    if (row) sums.add(*row);
+    Mark(i, row != nullptr);
+}
+
+void SectionCounts::Mark(int i, bool counted) {
     State& state = states[static_cast<std::size_t>(i)];
     if (state == Waiting) --waiting;
-    if (row) {
-        sums.add(*row);
+    if (counted) {
         state = Counted;
     } else {
         ++missing;
@@ -85,26 +89,30 @@ void Recount::Stop() {
 }
 
 // Each run is one worker's alone: its states are read without the lock,
-// as only that worker writes them.
+// as only that worker writes them. The run's sections are summed apart and
+// enter the totals at once, so that the lock is held for one merge a run.
 void Recount::Work(const RouteDocument& document) {
     const RouteBill bill(document);
     const int sections = counts_.Size();
-    std::vector<std::pair<int, std::optional<BillRow>>> computed;
+    std::vector<std::pair<int, bool>> computed;  // a section, and whether it is counted
     computed.reserve(kRunLength);
     for (int first = nextRun_.fetch_add(kRunLength); first < sections && !stopped_;
          first = nextRun_.fetch_add(kRunLength)) {
         const int end = std::min(sections, first + kRunLength);
         computed.clear();
+        BillTotals runSums(counts_.sums.decimals());
         for (int i = first; i < end && !stopped_; ++i) {
             if (counts_.states[static_cast<std::size_t>(i)] != SectionCounts::Waiting) continue;
             try {
-                computed.emplace_back(i, bill.section(i));
+                runSums.add(bill.section(i));
+                computed.emplace_back(i, true);
             } catch (const RouteError&) {
-                computed.emplace_back(i, std::nullopt);
+                computed.emplace_back(i, false);
             }
         }
         const std::lock_guard lock(adding_);
-        for (const auto& [i, row] : computed) counts_.Take(i, row ? &*row : nullptr);
+        for (const auto& [i, counted] : computed) counts_.Mark(i, counted);
+        counts_.sums.add(runSums);
         done_.fetch_add(static_cast<int>(computed.size()), std::memory_order_relaxed);
     }
 }

@@ -5,9 +5,9 @@
 // A few sections are counted where they change, at once. Many (a route
 // loaded, a long block pasted, a default changed) wait, and a Recount
 // counts them on worker threads while the window answers: each worker takes
-// the next run of sections, computes it with a bill of its own, then adds
-// it to the totals under a lock, so the totals are exact whatever the order
-// (the sums are exact decimals). While a recount runs, nothing else touches
+// the next run of sections, computes and sums it with a bill and totals of
+// its own, then adds those to the totals under a lock, so the totals are
+// exact whatever the order (the sums are exact decimals). While a recount runs, nothing else touches
 // the document or the counts; a front end stops it before an edit and
 // starts it again after, the sections not yet counted still waiting.
 #pragma once
@@ -41,6 +41,8 @@ struct SectionCounts {
     void Erase(int at, int count);
     // A section computed elsewhere enters the totals; nullptr: it fails.
     void Take(int i, const BillRow* row);
+    // Section i counted (its row's figures in the totals already) or failed.
+    void Mark(int i, bool counted);
 
     BillTotals sums;
     std::vector<State> states;  // one per section

@@ -129,6 +129,30 @@ TEST(BillTotals, ItogoIsTheExactSumOfTheRoundedFiguresShown) {
     }
 }
 
+// Totals kept apart (as counters on several threads keep them) and then
+// merged are the totals of every row added one by one: one part holds a
+// row added twice, the other the same row taken out twice, below zero.
+TEST(BillTotals, MergedTotalsAreTheTotalsAddedRowByRow) {
+    for (const std::optional<int> decimals : {std::optional<int>(), std::optional<int>(2), std::optional<int>(0)}) {
+        const RouteDocument d = Route(decimals);
+        const RouteBill bill(d);
+        const BillTotals rowByRow = bill.forEach([](const BillRow&) {});
+        BillTotals even(decimals), odd(decimals);
+        const BillRow second = bill.section(1);
+        even.add(second);
+        even.add(second);
+        odd.subtract(second);
+        odd.subtract(second);
+        for (int i = 0; i < bill.sectionCount(); ++i) (i % 2 ? odd : even).add(bill.section(i));
+        BillTotals merged(decimals);
+        merged.add(even);
+        merged.add(odd);
+        EXPECT_EQ(merged, rowByRow);
+        EXPECT_EQ(TotalsTexts(merged), TotalsTexts(rowByRow));
+        EXPECT_NE(TotalsTexts(even), TotalsTexts(rowByRow));
+    }
+}
+
 TEST(BillTotals, WithoutDecimalsEveryFigureIsAsComputed) {
     const RouteDocument d = Route(std::nullopt);
     const RouteBill bill(d);
