@@ -239,7 +239,9 @@ TEST(DrawingsSheetTest, NoLabelTouchesALineOrALabel) {
             ASSERT_GE(chainages.size(), 2u) << where;
             EXPECT_EQ(chainages.front(), run.pickets.front().chainage) << where;
             EXPECT_EQ(chainages.back(), run.pickets.back().chainage) << where;
-            if (!previousLast.empty()) EXPECT_EQ(run.pickets.front().chainage, previousLast) << where;
+            if (!previousLast.empty()) {
+                EXPECT_EQ(run.pickets.front().chainage, previousLast) << where;
+            }
             previousLast = run.pickets.back().chainage;
         }
         EXPECT_EQ(previousLast, printed.profile.pickets.back().chainage) << c.name;

@@ -99,9 +99,13 @@ RouteDocument Route(int sections, double step = 50) {
 }
 
 BillTitles Titles() {
-    return {"Ведомость объемов земляных работ", "Трасса: route.csv", "Дата: 25.12.2026",
-            "Значения по умолчанию: ширина по дну 0,8 м; откос 0,5; диаметр 315 мм; песок 0,1 м; трубы пластик; "
-            "колодцы нет"};
+    BillTitles titles;
+    titles.route = "Трасса: route.csv";
+    titles.date = "Дата: 25.12.2026";
+    titles.defaults =
+        "Значения по умолчанию: ширина по дну 0,8 м; откос 0,5; диаметр 315 мм; песок 0,1 м; трубы пластик; "
+        "колодцы нет";
+    return titles;
 }
 
 // Every sheet of a bill, as a back end paints it.
@@ -226,7 +230,9 @@ TEST(BillPrintTest, ColumnsOfEachSheetHoldTheirTexts) {
         const Printed printed = Print(c.document);
         const BillPrint& print = printed.print;
         EXPECT_DOUBLE_EQ(print.fontPoints(), c.points);
-        if (c.parts > 0) ASSERT_EQ(print.partCount(), c.parts);
+        if (c.parts > 0) {
+            ASSERT_EQ(print.partCount(), c.parts);
+        }
         std::vector<int> seen;
         for (std::size_t n = 0; n < print.tableSheets().size(); ++n) {
             const BillPrint::TableSheet& sheet = print.tableSheets()[n];

@@ -53,7 +53,9 @@ TEST(Captions, EachCaptionIsReadByOneRule) {
         SCOPED_TRACE(c.caption);
         const Caption caption = ReadCaption(c.caption);
         EXPECT_EQ(caption.kind, c.kind);
-        if (c.kind == CaptionKind::Route || c.kind == CaptionKind::LikeRoute) EXPECT_EQ(caption.column, c.column);
+        if (c.kind == CaptionKind::Route || c.kind == CaptionKind::LikeRoute) {
+            EXPECT_EQ(caption.column, c.column);
+        }
     }
 }
 

@@ -143,7 +143,9 @@ TEST_F(BillPdf, EverySheetKeepsTheRuleOfPrintedSheets) {
         // captions; the drawings' sheets follow.
         const int tableSheets = static_cast<int>(std::count_if(
             pages.begin(), pages.end(), [](const Page& page) { return Find(page, QStringLiteral("№")) != nullptr; }));
-        if (c.tableSheets > 0) EXPECT_EQ(tableSheets, c.tableSheets);
+        if (c.tableSheets > 0) {
+            EXPECT_EQ(tableSheets, c.tableSheets);
+        }
         ASSERT_LT(tableSheets, count);
         QStringList tableWords;
         for (int n = 0; n < count; ++n) {
@@ -176,7 +178,9 @@ TEST_F(BillPdf, EverySheetKeepsTheRuleOfPrintedSheets) {
         const RouteBill bill(c.document);
         bill.forEach([&](const BillRow& row) {
             for (const std::string& text : row.texts())
-                if (!text.empty()) EXPECT_TRUE(tableWords.contains(QString::fromStdString(text))) << text;
+                if (!text.empty()) {
+                    EXPECT_TRUE(tableWords.contains(QString::fromStdString(text))) << text;
+                }
         });
     }
 }
