@@ -20,24 +20,38 @@ std::string Quoted(const std::string& cell) {
 
 }  // namespace
 
-CellBlock ParseBlock(std::string_view text) {
-    CellBlock rows;
-    std::vector<std::string> row;
+namespace {
+
+// The block's rows one after another, each into the same cells, so that a
+// long block is read without a row of its own for every line.
+class BlockReader {
+public:
+    explicit BlockReader(std::string_view text) : text_(text) {}
+    // The next row's cells into row; false after the last row.
+    bool Next(std::vector<std::string>& row);
+
+private:
+    std::string_view text_;
+    std::size_t at_ = 0;
+};
+
+bool BlockReader::Next(std::vector<std::string>& row) {
+    row.clear();
     std::string cell;
     bool quoted = false;
     bool cellStarted = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
+    for (; at_ < text_.size(); ++at_) {
+        const char c = text_[at_];
         if (quoted) {
-            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+            if (c == '"' && at_ + 1 < text_.size() && text_[at_ + 1] == '"') {
                 cell += c;
-                ++i;
+                ++at_;
             } else if (c == '"') {
                 quoted = false;
             } else {  // up to the next quote at once
-                const std::size_t end = std::min(text.find('"', i), text.size());
-                cell.append(text, i, end - i);
-                i = end - 1;
+                const std::size_t end = std::min(text_.find('"', at_), text_.size());
+                cell.append(text_, at_, end - at_);
+                at_ = end - 1;
             }
         } else if (c == '"' && !cellStarted) {
             quoted = true;
@@ -47,23 +61,30 @@ CellBlock ParseBlock(std::string_view text) {
             cell.clear();
             cellStarted = false;
         } else if (c == '\n' || c == '\r') {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            if (c == '\r' && at_ + 1 < text_.size() && text_[at_ + 1] == '\n') ++at_;
+            ++at_;
             row.push_back(std::move(cell));
-            rows.push_back(std::move(row));
-            row.clear();
-            cell.clear();
-            cellStarted = false;
+            return true;
         } else {  // up to the cell's end at once: a quote inside a cell is a quote
-            const std::size_t end = std::min(text.find_first_of("\t\n\r", i), text.size());
-            cell.append(text, i, end - i);
-            i = end - 1;
+            std::size_t end = at_;
+            while (end < text_.size() && text_[end] != '\t' && text_[end] != '\n' && text_[end] != '\r') ++end;
+            cell.append(text_, at_, end - at_);
+            at_ = end - 1;
             cellStarted = true;
         }
     }
-    if (cellStarted || !cell.empty() || !row.empty()) {
-        row.push_back(std::move(cell));
-        rows.push_back(std::move(row));
-    }
+    if (!cellStarted && cell.empty() && row.empty()) return false;
+    row.push_back(std::move(cell));
+    return true;
+}
+
+}  // namespace
+
+CellBlock ParseBlock(std::string_view text) {
+    CellBlock rows;
+    BlockReader reader(text);
+    std::vector<std::string> row;
+    while (reader.Next(row)) rows.push_back(std::move(row));
     return rows;
 }
 
@@ -82,34 +103,36 @@ std::string BlockText(const CellBlock& rows) {
 namespace {
 
 // The cells a block pasted at the cell writes, in the pickets table's
-// columns; what its header brought beside them into pasted.
+// columns; what its header brought beside them into pasted. Read a row at
+// a time: a long block is held once, as its cells.
 std::vector<CellText> BlockCells(const RouteDocument& document, std::string_view text, int row, int column,
                                  PastedBlock& pasted) {
-    CellBlock rows = ParseBlock(text);
     std::vector<CellText> cells;
-    if (rows.empty()) return cells;
-    std::vector<int> columns;
-    std::size_t firstRow = 0;
-    const bool headed = std::any_of(rows.front().begin(), rows.front().end(), [](const std::string& caption) {
+    BlockReader reader(text);
+    std::vector<std::string> line;
+    if (!reader.Next(line)) return cells;
+    const bool headed = std::any_of(line.begin(), line.end(), [](const std::string& caption) {
         return ReadCaption(caption).kind == CaptionKind::Route;
     });
     int columnCount = document.columnCount();
+    std::vector<int> columns;  // a headed block's columns, by its header
+    bool read = true;
     if (headed) {
-        HeaderColumns header = ReadHeader(document, rows.front());
+        HeaderColumns header = ReadHeader(document, line);
         columns = std::move(header.target);
-        for (std::size_t k : header.refused) pasted.refused.emplace_back(Trimmed(rows.front()[k]));
+        for (std::size_t k : header.refused) pasted.refused.emplace_back(Trimmed(line[k]));
         pasted.newTextColumns = std::move(header.newTextColumns);
         columnCount += static_cast<int>(pasted.newTextColumns.size());
-        firstRow = 1;
-    } else {
-        std::size_t widest = 0;
-        for (const std::vector<std::string>& line : rows) widest = std::max(widest, line.size());
-        for (std::size_t c = 0; c < widest; ++c) columns.push_back(column + static_cast<int>(c));
+        read = reader.Next(line);
     }
-    for (std::size_t r = firstRow; r < rows.size(); ++r) {
-        const int at = row + static_cast<int>(r - firstRow);
-        for (std::size_t c = 0; c < rows[r].size() && c < columns.size(); ++c)
-            if (columns[c] >= 0 && columns[c] < columnCount) cells.push_back({at, columns[c], std::move(rows[r][c])});
+    // As many cells in every line as in the first, at most one a column.
+    const std::size_t width = std::min(line.size(), static_cast<std::size_t>(columnCount));
+    cells.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n') + 1) * width);
+    for (int at = row; read; ++at, read = reader.Next(line)) {
+        for (std::size_t c = 0; c < line.size(); ++c) {
+            const int target = !headed ? column + static_cast<int>(c) : c < columns.size() ? columns[c] : -1;
+            if (target >= 0 && target < columnCount) cells.push_back({at, target, std::move(line[c])});
+        }
     }
     return cells;
 }

@@ -93,7 +93,7 @@ EditReach Reach(const RouteDocument& document, const RouteEdit& edit) {
     return reach;
 }
 
-AppliedEdit Apply(RouteDocument& document, const RouteEdit& edit) {
+AppliedEdit Apply(RouteDocument& document, RouteEdit edit) {
     AppliedEdit applied;
     applied.reach = Reach(document, edit);
     RouteEdit& inverse = applied.inverse;
@@ -101,9 +101,15 @@ AppliedEdit Apply(RouteDocument& document, const RouteEdit& edit) {
     inverse.removed = static_cast<int>(edit.inserted.size());
 
     std::vector<RouteRow>& rows = document.rows;
-    const auto from = rows.begin() + edit.at;
-    inverse.inserted.assign(std::make_move_iterator(from), std::make_move_iterator(from + edit.removed));
-    rows.insert(rows.erase(from, from + edit.removed), edit.inserted.begin(), edit.inserted.end());
+    if (edit.removed == static_cast<int>(rows.size())) {  // every row, or into a route with none: as a whole
+        inverse.inserted = std::move(rows);
+        rows = std::move(edit.inserted);
+    } else {
+        const auto from = rows.begin() + edit.at;
+        inverse.inserted.assign(std::make_move_iterator(from), std::make_move_iterator(from + edit.removed));
+        rows.insert(rows.erase(from, from + edit.removed), std::make_move_iterator(edit.inserted.begin()),
+                    std::make_move_iterator(edit.inserted.end()));
+    }
     // Text columns are put in before the cells are written, and taken out
     // (with their cells) after, so that an edit's cells and its inverse's
     // always have their columns.
@@ -111,7 +117,7 @@ AppliedEdit Apply(RouteDocument& document, const RouteEdit& edit) {
     const bool growing = edit.textColumns && edit.textColumns->size() >= document.textColumns.size();
     if (growing) {
         inverse.textColumns = std::move(document.textColumns);
-        document.textColumns = *edit.textColumns;
+        document.textColumns = std::move(*edit.textColumns);
     }
     // A cell of a row put in goes with its row, one of a column put in with
     // its column; any other gets back its old text, in the row it had
@@ -120,11 +126,11 @@ AppliedEdit Apply(RouteDocument& document, const RouteEdit& edit) {
     const int insertedEnd = edit.at + inverse.removed;
     const auto rowBefore = [&](int row) { return row < edit.at ? row : row - inverse.removed + edit.removed; };
     const auto kept = [&](int row) { return row < edit.at || row >= insertedEnd; };
-    for (const CellText& cell : edit.cells) {
+    for (CellText& cell : edit.cells) {
         RouteRow& row = rows[static_cast<std::size_t>(cell.row)];
         if (kept(cell.row) && cell.column < columnsBefore)
             inverse.cells.push_back({rowBefore(cell.row), cell.column, RowText(row, cell.column)});
-        SetRowText(row, cell.column, cell.text);
+        SetRowText(row, cell.column, std::move(cell.text));
     }
     if (edit.textColumns && !growing) {
         const std::size_t columns = edit.textColumns->size();
@@ -136,7 +142,7 @@ AppliedEdit Apply(RouteDocument& document, const RouteEdit& edit) {
             if (texts.size() > columns) texts.resize(columns);
         }
         inverse.textColumns = std::move(document.textColumns);
-        document.textColumns = *edit.textColumns;
+        document.textColumns = std::move(*edit.textColumns);
     }
     std::reverse(inverse.cells.begin(), inverse.cells.end());
     return applied;

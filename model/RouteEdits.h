@@ -84,7 +84,10 @@ struct AppliedEdit {
     EditReach reach;
 };
 // Raises std::out_of_range for an edit that does not fit, leaving the
-// document as it was.
-AppliedEdit Apply(RouteDocument& document, const RouteEdit& edit);
+// document as it was. The edit's rows and texts move into the document,
+// those it replaces into the inverse: an edit kept for redo is applied as
+// a copy, or an undo stack keeps the one edit to apply next, its inverse
+// in turn (the inverse of an edit's inverse does what the edit did).
+AppliedEdit Apply(RouteDocument& document, RouteEdit edit);
 
 }  // namespace zemras::route

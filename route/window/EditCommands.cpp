@@ -9,9 +9,10 @@ QString EditText(const QAbstractItemModel* model, int row, int column) {
 }
 
 PicketsEditCommand::PicketsEditCommand(PicketsModel* pickets, RouteEdit edit, const QString& name)
-    : QUndoCommand(name), pickets_(pickets), edit_(std::move(edit)) {}
+    : QUndoCommand(name), pickets_(pickets), next_(std::move(edit)) {}
 
-void PicketsEditCommand::redo() { inverse_ = pickets_->Apply(edit_); }
-void PicketsEditCommand::undo() { pickets_->Apply(inverse_); }
+void PicketsEditCommand::redo() { ApplyNext(); }
+void PicketsEditCommand::undo() { ApplyNext(); }
+void PicketsEditCommand::ApplyNext() { next_ = pickets_->Apply(std::move(next_)); }
 
 }  // namespace zemras::route::window

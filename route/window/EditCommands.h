@@ -23,9 +23,11 @@ public:
     void undo() override;
 
 private:
+    // Redo and undo each apply the edit to apply next, which moves its rows
+    // and texts into the route, and keep its inverse as the next.
+    void ApplyNext();
     PicketsModel* pickets_;
-    RouteEdit edit_;
-    RouteEdit inverse_;  // given back by the edit's last redo
+    RouteEdit next_;
 };
 
 // The cells' texts as the model holds them for editing.

@@ -109,23 +109,23 @@ bool PicketsModel::setData(const QModelIndex& index, const QVariant& value, int 
 // Text columns put in or taken out are shown apart from the rows and cells
 // (the views take one change of the table at a time): put in before them,
 // taken out after; the two inverses make one.
-RouteEdit PicketsModel::Apply(const RouteEdit& edit) {
+RouteEdit PicketsModel::Apply(RouteEdit edit) {
     const RouteDocument& document = sheet_->doc_;
-    if (!edit.textColumns || *edit.textColumns == document.textColumns) return ApplyRows(edit);
+    if (!edit.textColumns || *edit.textColumns == document.textColumns) return ApplyRows(std::move(edit));
     if (!Fits(document, edit)) throw std::out_of_range("the edit does not fit the route");
-    RouteEdit rows = edit;
-    rows.textColumns.reset();
     RouteEdit columns;
     columns.at = 0;
-    columns.textColumns = edit.textColumns;
-    const bool growing = edit.textColumns->size() >= document.textColumns.size();
+    columns.textColumns = std::move(edit.textColumns);
+    edit.textColumns.reset();
+    RouteEdit rows = std::move(edit);
+    const bool growing = columns.textColumns->size() >= document.textColumns.size();
     RouteEdit inverse;
     RouteEdit columnsBack;
     if (growing) {
         columnsBack = ApplyColumns(columns);
-        inverse = ApplyRows(rows);
+        inverse = ApplyRows(std::move(rows));
     } else {
-        inverse = ApplyRows(rows);
+        inverse = ApplyRows(std::move(rows));
         columnsBack = ApplyColumns(columns);
         inverse.cells.insert(inverse.cells.end(), columnsBack.cells.begin(), columnsBack.cells.end());
     }
@@ -145,7 +145,7 @@ RouteEdit PicketsModel::ApplyColumns(const RouteEdit& edit) {
     return inverse;
 }
 
-RouteEdit PicketsModel::ApplyRows(const RouteEdit& edit) {
+RouteEdit PicketsModel::ApplyRows(RouteEdit edit) {
     const EditReach reach = Reach(sheet_->doc_, edit);
     RouteEdit inverse;
     const int rows = RouteRows();
@@ -162,7 +162,7 @@ RouteEdit PicketsModel::ApplyRows(const RouteEdit& edit) {
         } else if (removes && inserts) beginResetModel();
         else if (removes) beginRemoveRows({}, reach.at, reach.at + reach.removed - 1);
         else if (inserts) beginInsertRows({}, reach.at, reach.at + reach.inserted - 1);
-        inverse = route::Apply(sheet_->doc_, edit).inverse;
+        inverse = route::Apply(sheet_->doc_, std::move(edit)).inverse;
         if (fillsTypingRow) {
             typingRow_ = false;
             if (below) endInsertRows();
@@ -174,7 +174,16 @@ RouteEdit PicketsModel::ApplyRows(const RouteEdit& edit) {
     });
     // After any other edit the typing row stays only under a route with no rows.
     SetTypingRow(RouteRows() == 0);
-    if (reach.bottom >= reach.top) emit dataChanged(index(reach.top, reach.left), index(reach.bottom, reach.right));
+    // A typing row filled stays in the views as the route's row: its texts
+    // change, written as cells or brought with the rows put in.
+    int top = reach.top, bottom = reach.bottom, left = reach.left, right = reach.right;
+    if (fillsTypingRow) {
+        top = bottom < top ? rows : std::min(top, rows);
+        bottom = std::max(bottom, rows);
+        left = 0;
+        right = columnCount() - 1;
+    }
+    if (bottom >= top) emit dataChanged(index(top, left), index(bottom, right));
     return inverse;
 }
 

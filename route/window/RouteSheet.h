@@ -64,7 +64,7 @@ public:
     bool removeRows(int row, int count, const QModelIndex& parent = {}) override;
     // An edit of the route's rows as one change of the table (model/RouteEdits.h):
     // the sections it touches are recomputed once. Returns its inverse.
-    RouteEdit Apply(const RouteEdit& edit);
+    RouteEdit Apply(RouteEdit edit);
     const RouteDocument& Document() const;
 
     // The empty row to type into, under the route's rows: shown while the
@@ -81,7 +81,7 @@ private:
     void SetTypingRow(bool shown);
     // An edit of the text columns alone, and one of rows and cells alone.
     RouteEdit ApplyColumns(const RouteEdit& edit);
-    RouteEdit ApplyRows(const RouteEdit& edit);
+    RouteEdit ApplyRows(RouteEdit edit);
     RouteSheet* sheet_;
     bool typingRow_ = true;  // a new route has no rows
 };

@@ -64,8 +64,8 @@ std::string SectionText(const RouteDocument& document, int section) {
 
 // Applies the edit and checks what every edit must hold: the reach names
 // every section whose bill changed, the inverse gives back the document
-// byte for byte, and the edit applied again gives the same document as
-// the first time. Leaves the document edited, and the inverse in undo.
+// byte for byte, and the inverse's inverse, like the edit applied again,
+// gives the same document as the first time, with the same reach. Leaves the document edited, and the inverse in undo.
 void ExpectUndoable(RouteDocument& document, const RouteEdit& edit, RouteEdit* undo = nullptr) {
     const std::string before = State(document);
     const RouteDocument old = document;
@@ -93,9 +93,18 @@ void ExpectUndoable(RouteDocument& document, const RouteEdit& edit, RouteEdit* u
     EXPECT_EQ(undone.reach.firstSection, reach.firstSection);
     EXPECT_EQ(undone.reach.oldSections, reach.newSections);
     EXPECT_EQ(undone.reach.newSections, reach.oldSections);
-    const AppliedEdit redone = Apply(document, edit);
+    // Redone as an undo stack redoes it, by the inverse of the inverse,
+    // and as a front end that keeps the edit does.
+    const AppliedEdit redone = Apply(document, undone.inverse);
     ASSERT_EQ(State(document), after);
-    if (undo) *undo = redone.inverse;
+    EXPECT_EQ(redone.reach.firstSection, reach.firstSection);
+    EXPECT_EQ(redone.reach.oldSections, reach.oldSections);
+    EXPECT_EQ(redone.reach.newSections, reach.newSections);
+    Apply(document, redone.inverse);
+    ASSERT_EQ(State(document), before);
+    const AppliedEdit again = Apply(document, edit);
+    ASSERT_EQ(State(document), after);
+    if (undo) *undo = again.inverse;
 }
 
 // Random documents and random edits of every kind, texts good and bad.

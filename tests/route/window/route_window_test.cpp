@@ -938,7 +938,7 @@ TEST_F(RouteWindowTest, ADefaultChangedOnALongRouteIsCountedOffTheWindowsThread)
 // A pasted block of any size is one change of each table and one undo step.
 // A long one shows at once, its sections counted off the GUI thread: held
 // there, the "Итого" row says how many are counted; let through, the
-// totals are the route's own.
+// totals are the route's own. Undone and redone, it is the same again.
 TEST_F(RouteWindowTest, ALargePastedBlockIsOneChangeAndOneUndoStep) {
     HeldLoads recounts(HeldLoads::Stage::Counting);
     TypeDefaults("0,8", "0,5", "100", "0,1");
@@ -972,6 +972,14 @@ TEST_F(RouteWindowTest, ALargePastedBlockIsOneChangeAndOneUndoStep) {
     RouteWindow fresh;
     ASSERT_TRUE(fresh.OpenFile(Path("pasted.zroute")));
     EXPECT_EQ(Texts(Totals()), Texts(fresh.findChild<QTableView*>(QStringLiteral("TotalsTable"))));
+    const QStringList after = Snapshot() + Texts(Bill()) + Texts(Totals());
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Snapshot() + Texts(Totals()), before);
+    // Redone, the rows come back whole and are counted again; undone again,
+    // they go.
+    Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    ProcessEventsUntil([&] { return !window_->Sheet()->Recounting(); });
+    EXPECT_EQ(Snapshot() + Texts(Bill()) + Texts(Totals()), after);
     Key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Snapshot() + Texts(Totals()), before);
 }
