@@ -103,14 +103,15 @@ std::string BlockText(const CellBlock& rows) {
 namespace {
 
 // The cells a block pasted at the cell writes, in the pickets table's
-// columns; what its header brought beside them into pasted. Read a row at
-// a time: a long block is held once, as its cells.
-std::vector<CellText> BlockCells(const RouteDocument& document, std::string_view text, int row, int column,
-                                 PastedBlock& pasted) {
-    std::vector<CellText> cells;
+// columns, each given to take(row, column, text); what its header brought
+// beside them into pasted. Read a row at a time, so that a long block is
+// held once, where its cells go.
+template <typename Take>
+void ReadBlockCells(const RouteDocument& document, std::string_view text, int row, int column, PastedBlock& pasted,
+                    Take&& take) {
     BlockReader reader(text);
     std::vector<std::string> line;
-    if (!reader.Next(line)) return cells;
+    if (!reader.Next(line)) return;
     const bool headed = std::any_of(line.begin(), line.end(), [](const std::string& caption) {
         return ReadCaption(caption).kind == CaptionKind::Route;
     });
@@ -125,24 +126,39 @@ std::vector<CellText> BlockCells(const RouteDocument& document, std::string_view
         columnCount += static_cast<int>(pasted.newTextColumns.size());
         read = reader.Next(line);
     }
-    // As many cells in every line as in the first, at most one a column.
-    const std::size_t width = std::min(line.size(), static_cast<std::size_t>(columnCount));
-    cells.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n') + 1) * width);
     for (int at = row; read; ++at, read = reader.Next(line)) {
         for (std::size_t c = 0; c < line.size(); ++c) {
             const int target = !headed ? column + static_cast<int>(c) : c < columns.size() ? columns[c] : -1;
-            if (target >= 0 && target < columnCount) cells.push_back({at, target, std::move(line[c])});
+            if (target >= 0 && target < columnCount) take(at, target, std::move(line[c]));
         }
     }
-    return cells;
 }
 
 }  // namespace
 
+// The rows below the last are made as the block is read, each with its
+// route columns' texts, rather than made empty and then written cell by
+// cell (a long block is mostly such rows). A text column's cells are
+// written as cells, after the edit has put their column in.
 PastedBlock PasteBlock(const RouteDocument& document, std::string_view text, int row, int column) {
     PastedBlock pasted;
-    std::vector<CellText> cells = BlockCells(document, text, row, column, pasted);
+    const int rows = static_cast<int>(document.rows.size());
+    std::vector<CellText> cells;
+    std::vector<RouteRow> appended;
+    const auto lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
+    appended.reserve(static_cast<std::size_t>(std::max(0, lines - std::max(0, rows - row))));
+    ReadBlockCells(document, text, row, column, pasted, [&](int at, int target, std::string cell) {
+        if (at < rows || target >= kRouteColumnCount) {
+            cells.push_back({at, target, std::move(cell)});
+            return;
+        }
+        const auto k = static_cast<std::size_t>(at - rows);
+        if (appended.size() <= k) appended.resize(k + 1);
+        appended[k].cells[static_cast<std::size_t>(target)] = std::move(cell);
+    });
     pasted.edit = SetCells(document, std::move(cells));
+    if (appended.size() < pasted.edit.inserted.size()) appended.resize(pasted.edit.inserted.size());
+    pasted.edit.inserted = std::move(appended);
     if (!pasted.newTextColumns.empty()) {
         pasted.edit.textColumns = document.textColumns;
         pasted.edit.textColumns->insert(pasted.edit.textColumns->end(), pasted.newTextColumns.begin(),
@@ -153,8 +169,10 @@ PastedBlock PasteBlock(const RouteDocument& document, std::string_view text, int
 
 std::vector<CellText> PastedCells(std::string_view text, int row, int column) {
     PastedBlock pasted;
-    std::vector<CellText> cells = BlockCells(RouteDocument{}, text, row, column, pasted);
-    std::erase_if(cells, [](const CellText& cell) { return cell.column >= kRouteColumnCount; });
+    std::vector<CellText> cells;
+    ReadBlockCells(RouteDocument{}, text, row, column, pasted, [&](int at, int target, std::string cell) {
+        if (target < kRouteColumnCount) cells.push_back({at, target, std::move(cell)});
+    });
     return cells;
 }
 

@@ -154,14 +154,19 @@ public:
 
     RouteEdit Edit(const RouteDocument& document) {
         const int rows = static_cast<int>(document.rows.size());
-        switch (Below(4)) {
+        switch (Below(5)) {
         case 0: {
             std::vector<CellText> cells;
             for (int k = Below(5); k >= 0; --k) cells.push_back({Below(rows + 3), Below(kRouteColumnCount), Text()});
             return SetCells(document, cells);
         }
         case 1: return SetCells(document, PastedCells(Block(), Below(rows + 2), Below(kRouteColumnCount)));
-        case 2: return InsertRows(Below(rows + 1), 1 + Below(3));
+        case 2: {
+            const std::string block = Block();
+            const int row = Below(rows + 2);
+            return PasteBlock(document, block, row, Below(kRouteColumnCount)).edit;
+        }
+        case 3: return InsertRows(Below(rows + 1), 1 + Below(3));
         default: {
             const int row = Below(rows);
             return RemoveRows(row, rows == 0 ? 0 : 1 + Below(rows - row));
@@ -211,6 +216,30 @@ TEST(RouteEdits, APasteBelowTheLastRowAppendsTheRowsAndItsInverseRemovesThem) {
     Apply(document, applied.inverse);
     EXPECT_EQ(document.rows.size(), 4u);
     EXPECT_EQ(State(document), before);
+}
+
+// A block running past the last row makes the route its cells written one
+// by one make, the rows it appends made with their texts: over rows and
+// past them, from the last row, from below it; an empty line a row too.
+TEST(RouteEdits, ABlockPastTheLastRowMakesTheRouteItsCellsMake) {
+    const std::string block = "ПК1+50\t2,4\tсталь\nПК2+00\t2,5\nПК2+50\t\"2,6\"\t\t\t315\n\n";
+    for (const int row : {2, 3, 4, 6}) {
+        RouteDocument pasted = FourPickets(), written = FourPickets();
+        Apply(pasted, PasteBlock(pasted, block, row, 0).edit);
+        Apply(written, SetCells(written, PastedCells(block, row, 0)));
+        EXPECT_EQ(State(pasted), State(written)) << "at row " << row;
+        EXPECT_EQ(pasted.rows.size(), static_cast<std::size_t>(row + 4)) << "at row " << row;
+    }
+    // A headed block's text column, in a row it appends.
+    RouteDocument document = FourPickets();
+    Apply(document,
+          PasteBlock(document, "ПК\tПримечание\tГлубина\nПК1+50\tповорот\t2,4\nПК2+00\tконец\t2,5\n", 3, 0).edit);
+    ASSERT_EQ(document.rows.size(), 5u);
+    EXPECT_EQ(document.textColumns, std::vector<std::string>{"Примечание"});
+    EXPECT_EQ(RowText(document.rows[3], kRouteColumnCount), "поворот");
+    EXPECT_EQ(RowText(document.rows[4], kRouteColumnCount), "конец");
+    EXPECT_EQ(document.rows[4].cells[Index(RouteColumn::Chainage)], "ПК2+00");
+    EXPECT_EQ(document.rows[4].cells[Index(RouteColumn::Depth)], "2,5");
 }
 
 TEST(RouteEdits, ABlockWithAHeaderGoesUnderTheNamedColumnsFromTheRow) {
