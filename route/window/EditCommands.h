@@ -2,8 +2,9 @@
 // model (model/RouteEdits.h: cells written, rows inserted or removed) and
 // applies it through the pickets model, which shows the change and
 // recomputes the sections it touches; undo applies the inverse the edit
-// gave back, so undo and redo mean what they mean in every front end. A
-// block of cells of any size is one edit.
+// gave back and redo the inverse of that, so undo and redo mean what they
+// mean in every front end. A block of cells of any size is one edit, its
+// rows moved between the route and the command, never copied.
 #pragma once
 
 #include <QAbstractItemModel>
