@@ -329,6 +329,26 @@ TEST_F(RouteWindowTyped, EveryKindOfEditIsUndoneAndRedone) {
     ExpectBillOfTheCore();
 }
 
+// Pasted into a new route's empty row, undone and redone: the views are
+// told of that row's texts, not only of the rows put in under it.
+TEST_F(RouteWindowTest, ABlockRedoneIntoTheEmptyRowIsShownThere) {
+    QGuiApplication::clipboard()->setText("ПК0+00\t1,5\nПК0+50\t1,8\n");
+    Pickets()->setFocus();
+    Pickets()->setCurrentIndex(Pickets()->model()->index(0, 0));
+    Key(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(Pickets()->model()->rowCount(), 2);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(Pickets()->model()->rowCount(), 1);  // the empty row to type into
+    QSignalSpy changed(Pickets()->model(), &QAbstractItemModel::dataChanged);
+    Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(Pickets()->model()->rowCount(), 2);
+    EXPECT_EQ(Shown(Pickets(), 0, 0), "ПК0+00");
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].value<QModelIndex>().row(), 0);
+    EXPECT_EQ(changed[0][0].value<QModelIndex>().column(), 0);
+    EXPECT_EQ(changed[0][1].value<QModelIndex>().column(), Pickets()->model()->columnCount() - 1);
+}
+
 TEST_F(RouteWindowTest, SavedAndReopenedEveryTypedTextComesBack) {
     TypeDefaults("0,8", "1:0,5", " 100", "");
     QTest::mouseClick(Control("PipeSteel"), Qt::LeftButton);
