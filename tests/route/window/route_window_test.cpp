@@ -184,8 +184,11 @@ TEST_F(RouteWindowTyped, BadTextsOfEveryKindGiveTheExportsMessage) {
         const QString before = Pickets()->model()->index(c.row, c.column).data().toString();
         Pickets()->model()->setData(Pickets()->model()->index(c.row, c.column), QString::fromUtf8(c.text));
         const QString tip = TipOf(Pickets(), c.row, c.column);
-        if (c.message) EXPECT_EQ(tip, QString::fromUtf8(c.message));
-        else EXPECT_FALSE(tip.isEmpty());
+        if (c.message) {
+            EXPECT_EQ(tip, QString::fromUtf8(c.message));
+        } else {
+            EXPECT_FALSE(tip.isEmpty());
+        }
         EXPECT_EQ(TipOf(Bill(), c.row, 0), tip);
         Pickets()->model()->setData(Pickets()->model()->index(c.row, c.column), before);
         EXPECT_EQ(TipOf(Pickets(), c.row, c.column), QString());
@@ -543,9 +546,13 @@ TEST_F(RouteWindowTyped, ExportsAndPrintAreTheCommandLinesBill) {
         const QString command = Path(QStringLiteral("command.%1").arg(type));
         ASSERT_TRUE(window_->ExportTo(shown, QString::fromLatin1(type)));
         route::ExportBill(document, *route::BillFormatNamed(QString::fromLatin1(type)), command);
-        if (QByteArray(type) == "pdf") EXPECT_EQ(PdfText(shown), PdfText(command));
-        else if (QByteArray(type) == "csv") EXPECT_EQ(Bytes(shown), Bytes(command));
-        else EXPECT_EQ(SheetCells(shown), SheetCells(command));
+        if (QByteArray(type) == "pdf") {
+            EXPECT_EQ(PdfText(shown), PdfText(command));
+        } else if (QByteArray(type) == "csv") {
+            EXPECT_EQ(Bytes(shown), Bytes(command));
+        } else {
+            EXPECT_EQ(SheetCells(shown), SheetCells(command));
+        }
     }
     const QString pdf = PdfText(Path("window.pdf"));
     EXPECT_TRUE(pdf.contains("Ведомость объемов земляных работ"));
