@@ -172,6 +172,65 @@ class RouteSheetTest(unittest.TestCase):
         d.switch_to.active_element.send_keys(Keys.CONTROL, "y")
         self.assertEqual(d.find_element(By.ID, "pickets-1-1").text, "2.1")
 
+    def test_a_pasted_notes_column_is_a_text_column_of_the_route_kept_out_of_the_bill(self):
+        d = self.driver
+        columns = HEADER.strip().split("\t")
+        route = (HEADER.strip() + "\tПримечание\n"
+                 "ПК0+00\t1,8\t1\t0,5\t315\t0,1\tпластик\tнет\tвыход из колодца К1\n"
+                 "ПК0+42,5\t2,1\t0,8\t0,67\t426\t0,2\tсталь\tда\tпод дорогой\n"
+                 "ПК1+00\t2.35\t\t\t\t\t\t\t\n")
+        # A caption like a route column's name is left out with its cells.
+        block = "".join(line + ("\tГлубна\n" if k == 0 else "\t9\n")
+                        for k, line in enumerate(route.splitlines()))
+        d.find_element(By.ID, "route-new").click()
+        paste(d, 0, 0, block)
+
+        def captions():
+            return d.execute_script(
+                "return [...document.querySelectorAll('#pickets th[role=\"columnheader\"]')].map((c) => c.textContent)")
+
+        self.assertEqual(captions(), columns + ["Примечание"])
+        self.assertEqual([d.find_element(By.ID, f"pickets-{r}-8").text for r in range(3)],
+                         ["выход из колодца К1", "под дорогой", ""])
+        self.assertEqual(d.find_element(By.ID, "cell-message").text,
+                         "Текстовый столбец «Примечание»: хранится в трассе, в ведомость не входит; "
+                         "Столбец «Глубна» не вставлен: похоже на «Глубина»")
+        self.assert_bill_is_the_command_lines(route, [])
+
+        # A note typed and taken back; the paste undone takes its column away.
+        click_cell(d, 2, 8)
+        d.switch_to.active_element.send_keys("врезка", Keys.RETURN)
+        self.assertEqual(d.find_element(By.ID, "pickets-2-8").text, "врезка")
+        d.switch_to.active_element.send_keys(Keys.CONTROL, "z")
+        self.assertEqual(d.find_element(By.ID, "pickets-2-8").text, "")
+        d.switch_to.active_element.send_keys(Keys.CONTROL, "z")
+        self.assertEqual(captions(), columns)
+        d.switch_to.active_element.send_keys(Keys.CONTROL, "y")
+        d.switch_to.active_element.send_keys(Keys.CONTROL, "y")
+        self.assertEqual(d.find_element(By.ID, "pickets-2-8").text, "врезка")
+
+        # Saved, the route keeps its notes; the command line reads the file
+        # to the same bill, and the page opening it saves the same bytes.
+        d.find_element(By.ID, "route-save").click()
+        saved = wait_for_download(self.folder, ".zroute")
+        document = json.loads(saved.read_bytes())
+        self.assertEqual(document["columns"], columns + ["Примечание"])
+        self.assertEqual([row[8] for row in document["rows"]], ["выход из колодца К1", "под дорогой", "врезка"])
+        route_csv = self.folder / "route.csv"
+        route_csv.write_text(route.replace("\t", ";"), encoding="utf-8")
+        self.assertEqual(command_line(saved), command_line(route_csv))
+        (self.folder / "in").mkdir()
+        reopened = saved.rename(self.folder / "in" / "notes.zroute")
+        d.find_element(By.ID, "route-new").click()
+        self.assertEqual(captions(), columns)
+        d.find_element(By.ID, "route-file").send_keys(str(reopened))
+        WebDriverWait(d, 10).until(lambda _: len(captions()) == 9)
+        self.assertEqual(d.find_element(By.ID, "pickets-1-8").text, "под дорогой")
+        self.assertEqual(d.find_element(By.ID, "cell-message").text,
+                         "Текстовый столбец «Примечание»: хранится в трассе, в ведомость не входит")
+        d.find_element(By.ID, "route-save").click()
+        self.assertEqual(wait_for_download(self.folder, ".zroute").read_bytes(), reopened.read_bytes())
+
     def test_a_long_route_scrolled_and_edited_shows_the_command_lines_rows(self):
         """Only the rows in view are drawn: scrolled to the end, and with a
         depth typed there, the rows shown are the command line's."""

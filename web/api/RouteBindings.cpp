@@ -74,14 +74,14 @@ val Section(const RouteSheet& sheet, int index) {
 
 val Row(const RouteSheet& sheet, int row) {
     val cells = val::array();
-    for (int k = 0; k < zemras::route::kRouteColumnCount; ++k) cells.call<void>("push", sheet.Cell(row, k));
+    for (int k = 0; k < sheet.ColumnCount(); ++k) cells.call<void>("push", sheet.Cell(row, k));
     return cells;
 }
 
 // The messages of a row's cells, in its columns' order.
 val RowMessages(const RouteSheet& sheet, int row) {
     val messages = val::array();
-    for (int k = 0; k < zemras::route::kRouteColumnCount; ++k) messages.call<void>("push", sheet.CellMessage(row, k));
+    for (int k = 0; k < sheet.ColumnCount(); ++k) messages.call<void>("push", sheet.CellMessage(row, k));
     return messages;
 }
 
@@ -91,6 +91,14 @@ val BillCsv(const RouteSheet& sheet) {
     return Outcome([&](val& result) { result.set("bytes", Bytes(sheet.BillCsvBytes())); });
 }
 std::string FileName(const RouteSheet& sheet) { return sheet.Document().fileName; }
+
+// The pickets table's captions: the route columns' names, then the route's
+// text columns'.
+val ColumnNames(const RouteSheet& sheet) {
+    val names = val::array();
+    for (int k = 0; k < sheet.ColumnCount(); ++k) names.call<void>("push", sheet.Document().columnName(k));
+    return names;
+}
 
 val RouteColumnNames() {
     val names = val::array();
@@ -130,6 +138,9 @@ EMSCRIPTEN_BINDINGS(zemras_route) {
         .function("clear", &RouteSheet::Clear)
         .function("fileName", &FileName)
         .function("rowCount", &RouteSheet::RowCount)
+        .function("columnNames", &ColumnNames)
+        .function(
+            "notice", +[](const RouteSheet& s) { return s.Notice(); })
         .function("row", &Row)
         .function("rowMessages", &RowMessages)
         .function("cellMessage", &RouteSheet::CellMessage)

@@ -5,6 +5,7 @@
 
 #include "model/BillCsv.h"
 #include "model/PasteBlock.h"
+#include "model/QuotedText.h"
 #include "model/RouteCsv.h"
 #include "model/RouteFile.h"
 #include "model/RouteSheetRules.h"
@@ -30,6 +31,14 @@ void CheckColumn(int column) {
     if (column < 0 || column >= route::kRouteColumnCount) throw std::out_of_range("no such column");
 }
 
+// The status bar's words for text columns, as the window says them.
+std::string TextColumnsNotice(const std::vector<std::string>& names) {
+    std::string quoted;
+    for (const std::string& name : names) quoted += (quoted.empty() ? "" : ", ") + route::Quoted(name);
+    return names.size() == 1 ? "Текстовый столбец " + quoted + ": хранится в трассе, в ведомость не входит"
+                             : "Текстовые столбцы " + quoted + ": хранятся в трассе, в ведомость не входят";
+}
+
 }  // namespace
 
 RouteSheet::RouteSheet() { Load({}); }
@@ -37,6 +46,7 @@ RouteSheet::RouteSheet() { Load({}); }
 void RouteSheet::Load(route::RouteDocument document) {
     route::GiveWordDefaults(document);
     doc_ = std::move(document);
+    notice_ = doc_.textColumns.empty() ? std::string() : TextColumnsNotice(doc_.textColumns);
     undo_.clear();
     redo_.clear();
     CountAll();
@@ -61,11 +71,12 @@ void RouteSheet::Restore(const std::string& bytes, const std::string& fileName) 
 void RouteSheet::Clear() { Load({}); }
 
 const std::string& RouteSheet::Cell(int row, int column) const {
-    CheckColumn(column);
-    return doc_.rows.at(static_cast<std::size_t>(row)).cells[static_cast<std::size_t>(column)];
+    if (column < 0 || column >= ColumnCount()) throw std::out_of_range("no such column");
+    return route::RowText(doc_.rows.at(static_cast<std::size_t>(row)), column);
 }
 
 std::string RouteSheet::CellMessage(int row, int column) const {
+    if (column >= route::kRouteColumnCount && column < ColumnCount()) return {};  // a text column's: no rule
     return route::ShownMessage(route::CellMessage(static_cast<RouteColumn>(column), Cell(row, column)));
 }
 
@@ -198,17 +209,22 @@ SheetChange RouteSheet::SetDecimals(std::optional<int> decimals) {
 }
 
 SheetChange RouteSheet::SetCell(int row, int column, const std::string& text) {
-    CheckColumn(column);
+    if (column < 0 || column >= ColumnCount()) throw std::out_of_range("no such column");
     if (row < RowCount() && Cell(row, column) == text) return {};
     redo_.clear();
     return Do(route::SetCells(doc_, {{row, column, text}}), false);
 }
 
 SheetChange RouteSheet::Paste(const std::string& text, int row, int column) {
-    std::vector<route::CellText> cells = route::PastedCells(text, row, column);
-    if (cells.empty()) return {};
+    route::PastedBlock pasted = route::PasteBlock(doc_, text, row, column);
+    // What the header brought that is no route column is said.
+    notice_ = pasted.newTextColumns.empty() ? std::string() : TextColumnsNotice(pasted.newTextColumns);
+    for (const std::string& caption : pasted.refused)
+        notice_ += (notice_.empty() ? "" : "; ") + ("Столбец " + route::Quoted(caption) + " не вставлен: похоже на «" +
+                                                    route::RouteColumnName(route::ReadCaption(caption).column) + "»");
+    if (pasted.edit.cells.empty() && pasted.edit.inserted.empty()) return {};
     redo_.clear();
-    return Do(route::SetCells(doc_, std::move(cells)), false);
+    return Do(std::move(pasted.edit), false);
 }
 
 SheetChange RouteSheet::ClearCells(int top, int left, int bottom, int right) {

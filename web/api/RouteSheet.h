@@ -46,9 +46,12 @@ public:
 
     const route::RouteDocument& Document() const { return doc_; }
     int RowCount() const { return static_cast<int>(doc_.rows.size()); }
+    // A cell of the pickets table: the route columns, then the text
+    // columns (route::RowText).
+    int ColumnCount() const { return doc_.columnCount(); }
     const std::string& Cell(int row, int column) const;
     // The message of a cell's text, with the error box's period; empty
-    // when the bill reads it.
+    // when the bill reads it or the cell is a text column's.
     std::string CellMessage(int row, int column) const;
     const std::string& Default(int column) const;
     std::string DefaultMessage(int column) const;
@@ -65,6 +68,9 @@ public:
     // Raises std::out_of_range outside kMinBillDecimals..kMaxBillDecimals.
     SheetChange SetDecimals(std::optional<int> decimals);
     SheetChange SetCell(int row, int column, const std::string& text);
+    // A block pasted by the window's rule (route::PasteBlock): a header's
+    // captions no route column names become text columns, those like a
+    // route column's name are left out; Notice() says which.
     SheetChange Paste(const std::string& text, int row, int column);
     SheetChange ClearCells(int top, int left, int bottom, int right);
     SheetChange InsertRows(int row, int count);
@@ -73,6 +79,11 @@ public:
     bool CanRedo() const { return !redo_.empty(); }
     SheetChange Undo();
     SheetChange Redo();
+
+    // What the status line says of the route's columns, in the window's
+    // words: the text columns a paste added and the captions it left out,
+    // or, after a route is opened, the text columns it has; empty if none.
+    const std::string& Notice() const { return notice_; }
 
     int SectionCount() const { return static_cast<int>(failed_.size()); }
     ShownSection Section(int index) const;
@@ -114,6 +125,7 @@ private:
     route::BillTotals sums_;
     std::vector<Step> undo_;
     std::vector<Step> redo_;
+    std::string notice_;
 };
 
 }  // namespace zemras::web

@@ -32,19 +32,12 @@ class Grid {
     this.viewHeight = 0;
     this.first = 0;
     this.rows = []; // the drawn rows, from `first` on
-    this.element.setAttribute('aria-colcount', String(this.columns));
     this.table = document.createElement('table');
     this.table.setAttribute('role', 'presentation');
-    const head = this.table.createTHead().insertRow();
-    head.setAttribute('role', 'row');
-    head.setAttribute('aria-rowindex', '1');
-    captions.forEach((caption, k) => {
-      const cell = document.createElement('th');
-      cell.setAttribute('role', 'columnheader');
-      cell.setAttribute('aria-colindex', String(k + 1));
-      cell.textContent = caption;
-      head.append(cell);
-    });
+    this.head = this.table.createTHead().insertRow();
+    this.head.setAttribute('role', 'row');
+    this.head.setAttribute('aria-rowindex', '1');
+    this.setCaptions(captions);
     this.body = this.table.createTBody();
     this.before = this.spacer();
     this.after = this.spacer();
@@ -61,6 +54,24 @@ class Grid {
       this.headerHeight = this.table.tHead.offsetHeight;
       this.draw([]);
     }).observe(this.element);
+  }
+
+  // The column headers; columns put in or taken out (the route's text
+  // columns) draw every row afresh.
+  setCaptions(captions) {
+    if (this.head.cells.length === captions.length
+        && captions.every((caption, k) => this.head.cells[k].textContent === caption)) return;
+    this.columns = captions.length;
+    this.element.setAttribute('aria-colcount', String(this.columns));
+    this.head.replaceChildren(...captions.map((caption, k) => {
+      const cell = document.createElement('th');
+      cell.setAttribute('role', 'columnheader');
+      cell.setAttribute('aria-colindex', String(k + 1));
+      cell.textContent = caption;
+      return cell;
+    }));
+    for (const row of this.rows) row.remove();
+    this.rows = [];
   }
 
   spacer() {
@@ -243,7 +254,8 @@ function baseName(fileName) {
 
 export function bindRoute(api) {
   const sheet = new api.RouteSheet();
-  const columns = api.routeColumnNames();
+  // The pickets table's columns: the route's, then its text columns.
+  let columns = api.routeColumnNames();
   const numberColumns = api.numberColumns();
   const words = api.routeWords();
   const message = byId('route-message');
@@ -319,7 +331,9 @@ export function bindRoute(api) {
       cell.classList.add('active');
       byId('pickets').setAttribute('aria-activedescendant', cell.id);
     }
-    const text = active.row < sheet.rowCount() ? sheet.cellMessage(active.row, active.column) : '';
+    // As the window's status bar: the cell's message, else what the last
+    // paste or the opened route said of its columns.
+    const text = (active.row < sheet.rowCount() ? sheet.cellMessage(active.row, active.column) : '') || sheet.notice();
     if (cellMessage.textContent !== text) cellMessage.textContent = text;
     labelEditor(cell);
     placeEditorSoon();
@@ -328,6 +342,13 @@ export function bindRoute(api) {
   // The rows an edit reached are drawn again; with rows put in or taken
   // out, or the defaults changed, every row in view.
   function drawAll(change) {
+    const names = sheet.columnNames();
+    if (names.length !== columns.length || names.some((name, k) => name !== columns[k])) {
+      columns = names;
+      pickets.setCaptions(columns);
+      change = null;
+      if (active.column >= columns.length) active.column = columns.length - 1;
+    }
     if (!change || change.whole || change.inserted !== change.removed) {
       pickets.draw();
       bill.draw();
@@ -492,7 +513,9 @@ export function bindRoute(api) {
     if (editing && !/[\t\n\r]/.test(text)) return;
     event.preventDefault();
     finishEditing(false);
-    changed(sheet.paste(text, active.row, active.column));
+    const change = sheet.paste(text, active.row, active.column);
+    if (change.changed) changed(change);
+    else showActive(); // what the paste said of its columns
     focusGrid();
   });
 
