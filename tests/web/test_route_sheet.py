@@ -230,6 +230,11 @@ class RouteSheetTest(unittest.TestCase):
                          "Текстовый столбец «Примечание»: хранится в трассе, в ведомость не входит")
         d.find_element(By.ID, "route-save").click()
         self.assertEqual(wait_for_download(self.folder, ".zroute").read_bytes(), reopened.read_bytes())
+        # The route's CSV shows its notes column too.
+        d.find_element(By.ID, "route-new").click()
+        drop_file(d, route_csv)
+        WebDriverWait(d, 10).until(lambda _: len(captions()) == 9)
+        self.assertEqual(d.find_element(By.ID, "pickets-0-8").text, "выход из колодца К1")
 
     def test_a_long_route_scrolled_and_edited_shows_the_command_lines_rows(self):
         """Only the rows in view are drawn: scrolled to the end, and with a
