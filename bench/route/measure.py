@@ -63,12 +63,15 @@ with tempfile.TemporaryDirectory() as folder:
             # The export and the floor drawing the same texts, lines and
             # pages with Qt alone, run by turns so that a slower moment of
             # the machine falls on both.
-            pages = None
+            laid_out = figures(subprocess.run([tools, "sheets", route], capture_output=True, check=True,
+                                              text=True).stdout)
+            floor_args = [floor_tool, os.path.join(folder, "bill.csv")] + [
+                str(int(laid_out[k])) for k in ("bill_table_pages", "bill_parts", "bill_pages", "bill_texts",
+                                                "bill_lines")] + [os.path.join(folder, "floor.pdf")]
             for _ in range(PDF_RUNS):
                 pdf_runs.append(measure(export))
-                pages = pages or pages_of(out)
-                floor_runs.append(measure([floor_tool, os.path.join(folder, "bill.csv"), str(pages),
-                                           os.path.join(folder, "floor.pdf")]))
+                floor_runs.append(measure(floor_args))
+            exported_pages = pages_of(out)
             seconds, rss = statistics.median(r[0] for r in pdf_runs), max(r[1] for r in pdf_runs)
         else:
             seconds, rss, _ = median_run(export)
@@ -92,7 +95,10 @@ with tempfile.TemporaryDirectory() as folder:
     floor_seconds = statistics.median(r[0] for r in floor_runs)
     floor_painting = statistics.median(figures(r[2])["floor_pdf_seconds"] for r in floor_runs)
     drawn = figures(floor_runs[-1][2])
-    print(f"\nPDF floor, QPdfWriter and QPainter alone: {drawn['floor_pages']:.0f} pages, {drawn['floor_texts']:.0f} texts, "
+    print(f"\nPDF bill as laid out: {exported_pages} pages ({laid_out['bill_pages']:.0f} laid out, "
+          f"{laid_out['bill_parts']:.0f} parts of the table), {laid_out['bill_texts']:.0f} texts, "
+          f"{laid_out['bill_lines']:.0f} lines")
+    print(f"PDF floor, QPdfWriter and QPainter alone: {drawn['floor_pages']:.0f} pages, {drawn['floor_texts']:.0f} texts, "
           f"{drawn['floor_lines']:.0f} lines; median of {PDF_RUNS} runs interleaved with the export")
     print(f"floor program {floor_seconds:.3f} s, of which painting {floor_painting:.3f} s; PDF export {results['pdf']:.3f} s")
     print(f"PDF export / floor program: {results['pdf'] / floor_seconds:.2f} (goal: 1.15 or less)")

@@ -7,6 +7,9 @@
 //   route_bench xlsx BILL.csv OUT.xlsx seconds of libxlsxwriter writing the
 //                                      cells of a bill alone, as the program
 //                                      writes them
+//   route_bench sheets ROUTE.csv       the PDF bill's pages, table parts,
+//                                      texts and lines, as the program lays
+//                                      them out
 #include <xlsxwriter.h>
 
 #include <chrono>
@@ -19,11 +22,13 @@
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <variant>
 #include <vector>
 
 #include "model/RouteBill.h"
 #include "io/RouteIo.h"
 #include "model/RouteFile.h"
+#include "model/sheets/BillSheets.h"
 #include "zemras/route.h"
 
 namespace {
@@ -55,13 +60,19 @@ int Generate(long sections, const char* path) {
     return out ? 0 : 1;
 }
 
-int Core(const char* path) {
+// The route with the defaults bench/route/run gives the program.
+zemras::route::RouteDocument BenchRoute(const char* path) {
     zemras::route::RouteDocument document = zemras::route::ReadRoute(QString::fromLocal8Bit(path));
     document.defaults[zemras::route::Index(zemras::route::RouteColumn::BottomWidth)] = "1";
     document.defaults[zemras::route::Index(zemras::route::RouteColumn::Slope)] = "0,5";
     document.defaults[zemras::route::Index(zemras::route::RouteColumn::Diameter)] = "315";
     document.defaults[zemras::route::Index(zemras::route::RouteColumn::Sand)] = "0,1";
     document.defaults[zemras::route::Index(zemras::route::RouteColumn::Pipe)] = "пластик";
+    return document;
+}
+
+int Core(const char* path) {
+    const zemras::route::RouteDocument document = BenchRoute(path);
 
     // The pickets and parameters read beforehand, as the bill reads them.
     std::vector<zemras::RoutePicket> pickets;
@@ -96,6 +107,35 @@ int Core(const char* path) {
     const double trenchSeconds = Seconds(trenchStart);
     std::printf("sections %zu\ncore_sections_seconds %.6f\ntrench_only_seconds %.6f\n(total %s, %g)\n",
                 parameters.size(), sectionsSeconds, trenchSeconds, zemras::TotalText(totals.Length, ',').c_str(), sink);
+    return 0;
+}
+
+// The PDF bill laid out as the program lays it out, without painting: its
+// sheets, the parts of its table and the texts and lines it draws, for the
+// floor program to draw as much.
+int Sheets(const char* path) {
+    using namespace zemras::sheets;
+    const zemras::route::RouteDocument document = BenchRoute(path);
+    const zemras::route::RouteBill bill(document);
+    BillSurvey survey;
+    const BillTexts totals =
+        zemras::route::TotalsTexts(bill.forEach([&](const zemras::route::BillRow& row) { survey.add(row); }));
+    survey.addTotals(totals);
+    const BillPrint print(A4Landscape(600), survey, BillTitlesOf(document, "01.01.2027"), document.decimals);
+    long texts = 0, lines = 0;
+    auto count = [&](const Drawing& drawing) {
+        for (const Primitive& item : drawing.items) {
+            texts += std::holds_alternative<Text>(item) ? 1 : 0;
+            lines += std::holds_alternative<Line>(item) ? 1 : 0;
+        }
+    };
+    BillSheetMaker sheets(print, [&](int, const Drawing& drawing) { count(drawing); });
+    bill.forEach([&](const zemras::route::BillRow& row) { sheets.addSection(row.texts()); });
+    sheets.addTotals(totals);
+    const RouteProfile profile = RouteProfileOf(document);
+    for (int sheet = print.drawingsSheet(); sheet < print.sheetCount(); ++sheet) count(print.drawings(sheet, profile));
+    std::printf("bill_pages %d\nbill_parts %d\nbill_table_pages %d\nbill_texts %ld\nbill_lines %ld\n",
+                print.sheetCount(), print.partCount(), print.drawingsSheet(), texts, lines);
     return 0;
 }
 
@@ -185,6 +225,9 @@ int main(int argc, char** argv) {
     if (command == "generate" && argc == 4) return Generate(std::atol(argv[2]), argv[3]);
     if (command == "core" && argc == 3) return Core(argv[2]);
     if (command == "xlsx" && argc == 4) return Xlsx(argv[2], argv[3]);
-    std::fprintf(stderr, "usage: route_bench generate N ROUTE.csv | core ROUTE.csv | xlsx BILL.csv OUT.xlsx\n");
+    if (command == "sheets" && argc == 3) return Sheets(argv[2]);
+    std::fprintf(
+        stderr,
+        "usage: route_bench generate N ROUTE.csv | core ROUTE.csv | xlsx BILL.csv OUT.xlsx | sheets ROUTE.csv\n");
     return 2;
 }
