@@ -1,5 +1,6 @@
 #include "model/RouteSheetRules.h"
 
+#include "model/QuotedText.h"
 #include "zemras/errors.h"
 
 namespace zemras::route {
@@ -12,6 +13,22 @@ void GiveWordDefaults(RouteDocument& document) {
 }
 
 std::string ShownMessage(const std::string& message) { return message.empty() ? message : ErrorBoxText(message); }
+
+std::string TextColumnsNotice(const std::vector<std::string>& names) {
+    std::string quoted;
+    for (const std::string& name : names) quoted += (quoted.empty() ? "" : ", ") + Quoted(name);
+    return names.size() == 1 ? "Текстовый столбец " + quoted + ": хранится в трассе, в ведомость не входит"
+                             : "Текстовые столбцы " + quoted + ": хранятся в трассе, в ведомость не входят";
+}
+
+std::string PasteNotice(const PastedBlock& pasted) {
+    std::string notice = pasted.newTextColumns.empty() ? std::string() : TextColumnsNotice(pasted.newTextColumns);
+    for (const std::string& caption : pasted.refused) {
+        notice += (notice.empty() ? "" : "; ") + ("Столбец " + Quoted(caption) + " не вставлен: похоже на «" +
+                                                  RouteColumnName(ReadCaption(caption).column) + "»");
+    }
+    return notice;
+}
 
 std::string ShortfallText(int missing, int sections) {
     return "не рассчитано участков: " + std::to_string(missing) + " из " + std::to_string(sections);

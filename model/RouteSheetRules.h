@@ -5,8 +5,10 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "model/BillRounding.h"
+#include "model/PasteBlock.h"
 #include "model/RouteBill.h"
 #include "model/RouteDocument.h"
 
@@ -27,6 +29,14 @@ inline constexpr int kShortfallColumn = kBillStartDepth;
 std::string ShortfallText(int missing, int sections);
 // While a long route is counted: "рассчитано участков: 4000 из 10000".
 std::string CountedText(int counted, int sections);
+
+// The status bar's words for a route's text columns: "Текстовый столбец
+// «Примечание»: хранится в трассе, в ведомость не входит".
+std::string TextColumnsNotice(const std::vector<std::string>& names);
+// What a paste's header brought that is no route column: the text columns
+// it added and the captions it left out ("Столбец «Глубна» не вставлен:
+// похоже на «Глубина»"), joined by "; "; empty when nothing.
+std::string PasteNotice(const PastedBlock& pasted);
 
 // The Итого row: the sums; with a shortfall text given, no sum ("—" under
 // each) and the text in its column.

@@ -18,7 +18,7 @@
 
 #include "io/QtText.h"
 #include "model/PasteBlock.h"
-#include "model/QuotedText.h"
+#include "model/RouteSheetRules.h"
 #include "window/BillJob.h"
 #include "window/BlockText.h"
 #include "window/CellDelegate.h"
@@ -475,25 +475,16 @@ void RouteWindow::PasteBlock() {
     if (!at.isValid()) at = sheet_->Pickets()->index(0, 0);
     route::PastedBlock pasted = route::PasteBlock(sheet_->Document(), ToUtf8(text), at.isValid() ? at.row() : 0,
                                                   at.isValid() ? at.column() : 0);
-    // What the header brought that is no route column is said.
-    QStringList said;
-    if (!pasted.newTextColumns.empty()) said << TextColumnsNotice(pasted.newTextColumns);
-    for (const std::string& caption : pasted.refused)
-        said << QStringLiteral("Столбец %1 не вставлен: похоже на «%2»")
-                    .arg(ToQString(Quoted(caption)), ToQString(RouteColumnName(ReadCaption(caption).column)));
+    const QString said = ToQString(route::PasteNotice(pasted));
     if (!pasted.edit.cells.empty() || !pasted.edit.inserted.empty())
         undo_->push(new PicketsEditCommand(sheet_->Pickets(), std::move(pasted.edit), QStringLiteral("вставку")));
     pickets_->setFocus();
-    notice_ = said.join(QStringLiteral("; "));
+    notice_ = said;
     ShowCurrentMessage();
 }
 
 QString RouteWindow::TextColumnsNotice(const std::vector<std::string>& names) {
-    QStringList quoted;
-    for (const std::string& name : names) quoted << ToQString(Quoted(name));
-    return (names.size() == 1 ? QStringLiteral("Текстовый столбец %1: хранится в трассе, в ведомость не входит")
-                              : QStringLiteral("Текстовые столбцы %1: хранятся в трассе, в ведомость не входят"))
-        .arg(quoted.join(QStringLiteral(", ")));
+    return ToQString(route::TextColumnsNotice(names));
 }
 
 void RouteWindow::ClearCells() {

@@ -31,14 +31,6 @@ void CheckColumn(int column) {
     if (column < 0 || column >= route::kRouteColumnCount) throw std::out_of_range("no such column");
 }
 
-// The status bar's words for text columns, as the window says them.
-std::string TextColumnsNotice(const std::vector<std::string>& names) {
-    std::string quoted;
-    for (const std::string& name : names) quoted += (quoted.empty() ? "" : ", ") + route::Quoted(name);
-    return names.size() == 1 ? "Текстовый столбец " + quoted + ": хранится в трассе, в ведомость не входит"
-                             : "Текстовые столбцы " + quoted + ": хранятся в трассе, в ведомость не входят";
-}
-
 }  // namespace
 
 RouteSheet::RouteSheet() { Load({}); }
@@ -46,7 +38,7 @@ RouteSheet::RouteSheet() { Load({}); }
 void RouteSheet::Load(route::RouteDocument document) {
     route::GiveWordDefaults(document);
     doc_ = std::move(document);
-    notice_ = doc_.textColumns.empty() ? std::string() : TextColumnsNotice(doc_.textColumns);
+    notice_ = doc_.textColumns.empty() ? std::string() : route::TextColumnsNotice(doc_.textColumns);
     undo_.clear();
     redo_.clear();
     CountAll();
@@ -217,11 +209,7 @@ SheetChange RouteSheet::SetCell(int row, int column, const std::string& text) {
 
 SheetChange RouteSheet::Paste(const std::string& text, int row, int column) {
     route::PastedBlock pasted = route::PasteBlock(doc_, text, row, column);
-    // What the header brought that is no route column is said.
-    notice_ = pasted.newTextColumns.empty() ? std::string() : TextColumnsNotice(pasted.newTextColumns);
-    for (const std::string& caption : pasted.refused)
-        notice_ += (notice_.empty() ? "" : "; ") + ("Столбец " + route::Quoted(caption) + " не вставлен: похоже на «" +
-                                                    route::RouteColumnName(route::ReadCaption(caption).column) + "»");
+    notice_ = route::PasteNotice(pasted);
     if (pasted.edit.cells.empty() && pasted.edit.inserted.empty()) return {};
     redo_.clear();
     return Do(std::move(pasted.edit), false);
