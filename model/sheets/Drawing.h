@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <variant>
@@ -98,6 +99,11 @@ struct Drawing {
         items.emplace_back(std::in_place_type<Item>, std::move(item));
     }
     void append(const Drawing& other) { items.insert(items.end(), other.items.begin(), other.items.end()); }
+    // A drawing made for this one: its primitives moved, not copied.
+    void append(Drawing&& other) {
+        items.insert(items.end(), std::make_move_iterator(other.items.begin()),
+                     std::make_move_iterator(other.items.end()));
+    }
 };
 
 // Where a text's letters stand on the page, measured by the table: the

@@ -77,28 +77,27 @@ long Scaled(long units, int pixels, int unitsPerEm) {
     return static_cast<long>(product >= 0 ? product / 65536 : -((-product + 65535) / 65536));
 }
 
+// The code point at pos, and pos moved past it (a malformed byte stands for
+// itself).
+char32_t NextCode(std::string_view utf8, std::size_t& pos) {
+    const auto lead = static_cast<unsigned char>(utf8[pos]);
+    const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || pos + static_cast<std::size_t>(length) > utf8.size()) {
+        ++pos;
+        return lead;
+    }
+    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+    for (int k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(utf8[pos + k]) & 0x3F);
+    pos += static_cast<std::size_t>(length);
+    return code;
+}
+
 }  // namespace
 
 std::u32string CodePoints(std::string_view utf8) {
     std::u32string out;
     out.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const int length = lead < 0x80           ? 1
-                           : (lead >> 5) == 0x6  ? 2
-                           : (lead >> 4) == 0xE  ? 3
-                           : (lead >> 3) == 0x1E ? 4
-                                                 : 0;
-        if (length == 0 || i + static_cast<std::size_t>(length) > utf8.size()) {
-            out.push_back(lead);
-            ++i;
-            continue;
-        }
-        char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-        for (int k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        out.push_back(code);
-        i += static_cast<std::size_t>(length);
-    }
+    for (std::size_t i = 0; i < utf8.size();) out.push_back(NextCode(utf8, i));
     return out;
 }
 
@@ -115,27 +114,33 @@ TextMeasure::TextMeasure(TextFont font, double dotsPerInch) : font_(font) {
 
 double TextMeasure::advance(std::string_view utf8) const {
     const Face& face = FaceOf(font_.bold);
-    const std::u32string codes = CodePoints(utf8);
     // Figures, signs and blanks take the script of the letters before
     // them (or, at the start, after them); a text of no letters is kerned
-    // as Latin. Pairs across a change of script are not kerned.
-    std::vector<Script> scripts(codes.size(), Script::Common);
-    Script last = Script::Common;
-    for (std::size_t i = 0; i < codes.size(); ++i) {
-        if (ScriptOf(codes[i]) != Script::Common) last = ScriptOf(codes[i]);
-        scripts[i] = last;
+    // as Latin. Pairs across a change of script are not kerned. Read in one
+    // walk over the text, every bill's figure measured without a copy.
+    Script script = Script::Latin;
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const Script first = ScriptOf(NextCode(utf8, pos));
+        if (first != Script::Common) {
+            script = first;
+            break;
+        }
     }
-    const auto firstLetter = std::find_if(scripts.begin(), scripts.end(), [](Script s) { return s != Script::Common; });
-    std::fill(scripts.begin(), firstLetter, firstLetter != scripts.end() ? *firstLetter : Script::Latin);
     long total = 0;
-    for (std::size_t i = 0; i < codes.size(); ++i) {
+    std::size_t pos = 0;
+    char32_t code = pos < utf8.size() ? NextCode(utf8, pos) : 0;
+    for (bool more = !utf8.empty(); more;) {
         // The font engine's advance: the exact one, cut to 1/64 pixel.
         const std::int64_t linear =
-            static_cast<std::int64_t>(AdvanceUnits(face, codes[i])) * pixels_ * 65536 / face.face.unitsPerEm;  // 16.16
+            static_cast<std::int64_t>(AdvanceUnits(face, code)) * pixels_ * 65536 / face.face.unitsPerEm;  // 16.16
         total += static_cast<long>(linear >> 10);
-        if (i + 1 < codes.size() && scripts[i] == scripts[i + 1]) {
-            total += Scaled(KerningUnits(face, codes[i], codes[i + 1]), pixels_, face.face.unitsPerEm);
-        }
+        more = pos < utf8.size();
+        if (!more) break;
+        const char32_t next = NextCode(utf8, pos);
+        const Script nextScript = ScriptOf(next) != Script::Common ? ScriptOf(next) : script;
+        if (nextScript == script) total += Scaled(KerningUnits(face, code, next), pixels_, face.face.unitsPerEm);
+        script = nextScript;
+        code = next;
     }
     return total / 64.0;
 }
