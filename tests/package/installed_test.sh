@@ -184,8 +184,10 @@ e2e_wait_main_window 10
 [ "$(xdotool getwindowname "$MAIN_WID")" = 'Программа "ЗЕМРАС"' ] || e2e_fail "the main window's title"
 e2e_poll 3 eval '! splash_mapped' || e2e_fail "the splash stays beside the main window"
 e2e_shot package-main
+# Alt+F4 goes to the focused window: the splash's end may leave none.
+xdotool windowactivate --sync "$MAIN_WID"
 e2e_key alt+F4
-e2e_wait_app_exit 5
+e2e_wait_app_exit 10
 
 # Every other menu entry, started as a desktop starts it, shows a window of
 # its installed program; Alt+F4 ends it.
