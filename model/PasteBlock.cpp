@@ -29,6 +29,8 @@ public:
     explicit BlockReader(std::string_view text) : text_(text) {}
     // The next row's cells into row; false after the last row.
     bool Next(std::vector<std::string>& row);
+    // Where the next row starts in the text.
+    std::size_t Position() const { return at_; }
 
 private:
     std::string_view text_;
@@ -102,36 +104,111 @@ std::string BlockText(const CellBlock& rows) {
 
 namespace {
 
-// The cells a block pasted at the cell writes, in the pickets table's
-// columns, each given to take(row, column, text); what its header brought
-// beside them into pasted. Read a row at a time, so that a long block is
-// held once, where its cells go.
-template <typename Take>
-void ReadBlockCells(const RouteDocument& document, std::string_view text, int row, int column, PastedBlock& pasted,
-                    Take&& take) {
-    BlockReader reader(text);
+// Where a block's cells go: a headed block's columns by its header, any
+// other's from the cell it is pasted at.
+struct BlockLayout {
+    bool headed = false;
+    std::vector<int> columns;
+    int column = 0;
+    int columnCount = 0;  // the pickets table's, with the text columns the block adds
+
+    // The column of a row's cell c; -1 or past the last: none.
+    int Target(std::size_t c) const {
+        return !headed ? column + static_cast<int>(c) : c < columns.size() ? columns[c] : -1;
+    }
+    bool Takes(int target) const { return target >= 0 && target < columnCount; }
+};
+
+// Reads a block's header, if its first row is one, into the layout and
+// what its header brought into pasted; the reader then stands at the first
+// row of cells.
+BlockLayout ReadLayout(const RouteDocument& document, BlockReader& reader, int column, PastedBlock& pasted) {
+    BlockLayout layout;
+    layout.column = column;
+    layout.columnCount = document.columnCount();
+    BlockReader peek = reader;
     std::vector<std::string> line;
-    if (!reader.Next(line)) return;
-    const bool headed = std::any_of(line.begin(), line.end(), [](const std::string& caption) {
+    if (!peek.Next(line)) return layout;
+    layout.headed = std::any_of(line.begin(), line.end(), [](const std::string& caption) {
         return ReadCaption(caption).kind == CaptionKind::Route;
     });
-    int columnCount = document.columnCount();
-    std::vector<int> columns;  // a headed block's columns, by its header
-    bool read = true;
-    if (headed) {
-        HeaderColumns header = ReadHeader(document, line);
-        columns = std::move(header.target);
-        for (std::size_t k : header.refused) pasted.refused.emplace_back(Trimmed(line[k]));
-        pasted.newTextColumns = std::move(header.newTextColumns);
-        columnCount += static_cast<int>(pasted.newTextColumns.size());
-        read = reader.Next(line);
+    if (!layout.headed) return layout;
+    HeaderColumns header = ReadHeader(document, line);
+    layout.columns = std::move(header.target);
+    for (std::size_t k : header.refused) pasted.refused.emplace_back(Trimmed(line[k]));
+    pasted.newTextColumns = std::move(header.newTextColumns);
+    layout.columnCount += static_cast<int>(pasted.newTextColumns.size());
+    reader = peek;
+    return layout;
+}
+
+// Each cell of the row read into `line` given to take(row, column, text).
+template <typename Take>
+void TakeLine(const BlockLayout& layout, int at, std::vector<std::string>& line, Take&& take) {
+    for (std::size_t c = 0; c < line.size(); ++c) {
+        const int target = layout.Target(c);
+        if (layout.Takes(target)) take(at, target, std::move(line[c]));
     }
-    for (int at = row; read; ++at, read = reader.Next(line)) {
-        for (std::size_t c = 0; c < line.size(); ++c) {
-            const int target = !headed ? column + static_cast<int>(c) : c < columns.size() ? columns[c] : -1;
-            if (target >= 0 && target < columnCount) take(at, target, std::move(line[c]));
-        }
+}
+
+// A route column's cells into their rows; a text column's written as cells
+// after the edit has put their column in.
+void FillRow(const BlockLayout& layout, RouteRow& into, int at, std::vector<std::string>& line,
+             std::vector<CellText>& cells) {
+    TakeLine(layout, at, line, [&](int row, int target, std::string cell) {
+        if (target < kRouteColumnCount) into.cells[static_cast<std::size_t>(target)] = std::move(cell);
+        else cells.push_back({row, target, std::move(cell)});
+    });
+}
+
+// The rows of a text that no quote shapes: each line ends at a line feed
+// (a CR before it is part of the ending), so it splits into parts at line
+// feeds. Lone CRs end rows too, and the split would not see them.
+bool SplitsAtLineFeeds(std::string_view text) {
+    if (text.find('"') != std::string_view::npos) return false;
+    for (std::size_t cr = text.find('\r'); cr != std::string_view::npos; cr = text.find('\r', cr + 1))
+        if (cr + 1 >= text.size() || text[cr + 1] != '\n') return false;
+    return true;
+}
+
+// The rows BlockReader reads from a text split at line feeds.
+int RowsOf(std::string_view part) {
+    const auto feeds = static_cast<int>(std::count(part.begin(), part.end(), '\n'));
+    return feeds + (!part.empty() && part.back() != '\n' ? 1 : 0);
+}
+
+// A long block's rows below the route's last, made on every core: the text
+// is split at line feeds into a part per core, each part's rows counted,
+// then filled in place. Cells of text columns come in the order of rows.
+constexpr std::size_t kRowsTextPerPart = 64 * 1024;
+
+void FillRowsAtOnce(const BlockLayout& layout, std::string_view text, int firstRow, RouteRows& rows, int offset,
+                    std::vector<CellText>& cells) {
+    const int parts = std::clamp(static_cast<int>(text.size() / kRowsTextPerPart), 1, CoreCount());
+    std::vector<std::string_view> pieces;
+    for (std::size_t from = 0; from < text.size();) {
+        std::size_t to = text.size() * (pieces.size() + 1) / static_cast<std::size_t>(parts);
+        to = std::min(text.size(), std::max(to, from + 1));
+        to = text.find('\n', to - 1);
+        to = to == std::string_view::npos ? text.size() : to + 1;
+        pieces.push_back(text.substr(from, to - from));
+        from = to;
     }
+    std::vector<int> firsts(pieces.size() + 1, 0);
+    RunParts(static_cast<int>(pieces.size()),
+             [&](int k) { firsts[static_cast<std::size_t>(k) + 1] = RowsOf(pieces[k]); });
+    for (std::size_t k = 0; k < pieces.size(); ++k) firsts[k + 1] += firsts[k];
+    rows.resize(static_cast<std::size_t>(offset + firsts.back()));
+    std::vector<std::vector<CellText>> partCells(pieces.size());
+    RunParts(static_cast<int>(pieces.size()), [&](int k) {
+        BlockReader reader(pieces[static_cast<std::size_t>(k)]);
+        std::vector<std::string> line;
+        for (int at = offset + firsts[static_cast<std::size_t>(k)]; reader.Next(line); ++at)
+            FillRow(layout, rows[static_cast<std::size_t>(at)], firstRow + at, line,
+                    partCells[static_cast<std::size_t>(k)]);
+    });
+    for (std::vector<CellText>& part : partCells)
+        cells.insert(cells.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
 }
 
 }  // namespace
@@ -143,19 +220,29 @@ void ReadBlockCells(const RouteDocument& document, std::string_view text, int ro
 PastedBlock PasteBlock(const RouteDocument& document, std::string_view text, int row, int column) {
     PastedBlock pasted;
     const int rows = static_cast<int>(document.rows.size());
+    BlockReader reader(text);
+    const BlockLayout layout = ReadLayout(document, reader, column, pasted);
     std::vector<CellText> cells;
-    std::vector<RouteRow> appended;
-    const auto lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
-    appended.reserve(static_cast<std::size_t>(std::max(0, lines - std::max(0, rows - row))));
-    ReadBlockCells(document, text, row, column, pasted, [&](int at, int target, std::string cell) {
-        if (at < rows || target >= kRouteColumnCount) {
-            cells.push_back({at, target, std::move(cell)});
-            return;
+    std::vector<std::string> line;
+    int at = row;
+    for (; at < rows && reader.Next(line); ++at)
+        TakeLine(layout, at, line, [&](int r, int target, std::string cell) {
+            cells.push_back({r, target, std::move(cell)});
+        });
+    // The rows below the last; `at` is the first of them read.
+    RouteRows appended;
+    const int offset = std::max(0, at - rows);
+    const std::string_view rest = text.substr(reader.Position());
+    if (rest.size() >= 2 * kRowsTextPerPart && SplitsAtLineFeeds(rest)) {
+        FillRowsAtOnce(layout, rest, rows, appended, offset, cells);
+    } else {
+        appended.reserve(static_cast<std::size_t>(offset + RowsOf(rest)));
+        for (; reader.Next(line); ++at) {
+            const auto k = static_cast<std::size_t>(at - rows);
+            if (appended.size() <= k) appended.resize(k + 1);
+            FillRow(layout, appended[k], at, line, cells);
         }
-        const auto k = static_cast<std::size_t>(at - rows);
-        if (appended.size() <= k) appended.resize(k + 1);
-        appended[k].cells[static_cast<std::size_t>(target)] = std::move(cell);
-    });
+    }
     pasted.edit = SetCells(document, std::move(cells));
     if (appended.size() < pasted.edit.inserted.size()) appended.resize(pasted.edit.inserted.size());
     pasted.edit.inserted = std::move(appended);
@@ -169,10 +256,14 @@ PastedBlock PasteBlock(const RouteDocument& document, std::string_view text, int
 
 std::vector<CellText> PastedCells(std::string_view text, int row, int column) {
     PastedBlock pasted;
+    BlockReader reader(text);
+    const BlockLayout layout = ReadLayout(RouteDocument{}, reader, column, pasted);
     std::vector<CellText> cells;
-    ReadBlockCells(RouteDocument{}, text, row, column, pasted, [&](int at, int target, std::string cell) {
-        if (target < kRouteColumnCount) cells.push_back({at, target, std::move(cell)});
-    });
+    std::vector<std::string> line;
+    for (int at = row; reader.Next(line); ++at)
+        TakeLine(layout, at, line, [&](int r, int target, std::string cell) {
+            if (target < kRouteColumnCount) cells.push_back({r, target, std::move(cell)});
+        });
     return cells;
 }
 

@@ -267,6 +267,33 @@ BillRow RouteBill::section(int index) const {
     return compute(index, parameters, start, readPicket(index + 1));
 }
 
+void RouteBill::sections(int first, int end, const std::function<bool(int index)>& wanted,
+                         const std::function<void(int index, const BillRow* row)>& sink) const {
+    const auto read = [this](int row) -> std::optional<Picket> {
+        try {
+            return readPicket(row);
+        } catch (const RouteError&) {
+            return std::nullopt;
+        }
+    };
+    int heldRow = -1;  // the row whose picket (none: it fails) is held
+    std::optional<Picket> held;
+    for (int i = first; i < end; ++i) {
+        if (!wanted(i)) continue;
+        std::optional<Picket> start = heldRow == i ? std::move(held) : read(i);
+        held = read(i + 1);
+        heldRow = i + 1;
+        std::optional<BillRow> row;
+        if (start && held) {
+            try {
+                row = compute(i, parametersOf(i), *start, *held);
+            } catch (const RouteError&) {
+            }
+        }
+        sink(i, row ? &*row : nullptr);
+    }
+}
+
 BillTotals RouteBill::forEach(const std::function<void(const BillRow&)>& sink) const {
     if (sectionCount() == 0) throw RouteError(document_.fileName, {}, messages::kNoSections);
     BillTotals totals(decimals_);

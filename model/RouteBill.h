@@ -119,6 +119,11 @@ public:
     BillRow section(int index) const;
     // Every section in order, then the totals; the first error stops it.
     BillTotals forEach(const std::function<void(const BillRow&)>& sink) const;
+    // The sections of [first, end) that are wanted, in order, each given to
+    // sink with its row, or with nullptr where section() would raise. The
+    // picket ending one section starts the next: it is read once.
+    void sections(int first, int end, const std::function<bool(int index)>& wanted,
+                  const std::function<void(int index, const BillRow* row)>& sink) const;
 
 private:
     struct Default {

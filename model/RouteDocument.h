@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Parallel.h"
+
 namespace zemras::route {
 
 // The columns of a route, in the order the program writes them.
@@ -96,6 +98,9 @@ struct RouteRow {
     std::vector<std::string> textCells;
 };
 
+// A route's rows; a long route's memory comes with its pages made.
+using RouteRows = std::vector<RouteRow, ReadyPagesAllocator<RouteRow>>;
+
 // A header row read by that rule against a document's text columns.
 struct HeaderColumns {
     // Each cell's column in the pickets table (a route column, a text
@@ -141,7 +146,7 @@ struct RouteDocument {
     // Only the parameter columns are used; the chainage and depth entries
     // stay empty. Texts exactly as typed, empty when not given.
     RouteCells defaults;
-    std::vector<RouteRow> rows;
+    RouteRows rows;
     // Each column's 1-based position in the file it was read from, 0 when
     // the file had none: messages name the column where the user sees it.
     std::array<int, kRouteColumnCount> fileColumn{};

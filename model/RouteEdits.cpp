@@ -100,7 +100,7 @@ AppliedEdit Apply(RouteDocument& document, RouteEdit edit) {
     inverse.at = edit.at;
     inverse.removed = static_cast<int>(edit.inserted.size());
 
-    std::vector<RouteRow>& rows = document.rows;
+    RouteRows& rows = document.rows;
     if (edit.removed == static_cast<int>(rows.size())) {  // every row, or into a route with none: as a whole
         inverse.inserted = std::move(rows);
         rows = std::move(edit.inserted);

@@ -41,7 +41,7 @@ struct CellText {
 struct RouteEdit {
     int at = 0;
     int removed = 0;
-    std::vector<RouteRow> inserted;
+    RouteRows inserted;
     std::optional<std::vector<std::string>> textColumns;
     std::vector<CellText> cells;
 };

@@ -7,6 +7,8 @@
 // loops whatever the signs, and every operation is exact.
 #include "zemras/route_decimal.h"
 
+#include <algorithm>
+
 #include "zemras/errors.h"
 #include "zemras/numtext.h"
 
@@ -68,10 +70,14 @@ void DecimalSum::Apply(std::string_view text, char separator, bool subtract) {
     if (pos != size) Reject(text);
 
     // The digits, last first, each into its limb of a temporary addend that
-    // spans only the limbs they touch.
-    std::array<std::uint32_t, kLimbs> addend{};
+    // spans only the limbs they touch: only those are cleared.
+    std::array<std::uint32_t, kLimbs> addend;
     int lowLimb = kLimbs, highLimb = -1;
     int power = exponent - static_cast<int>(fractionEnd - fractionStart);
+    const int digitCount = static_cast<int>((fractionEnd - fractionStart) + (integerEnd - integerStart));
+    const int firstLimb = std::clamp(power + kFractionDigits, 0, kLimbs * 9 - 1) / 9;
+    const int lastLimb = std::clamp(power + digitCount - 1 + kFractionDigits, 0, kLimbs * 9 - 1) / 9;
+    std::fill(addend.begin() + firstLimb, addend.begin() + lastLimb + 1, 0U);
     auto place = [&](char digitChar) {
         const std::uint32_t digit = static_cast<std::uint32_t>(digitChar - '0');
         if (digit != 0) {
@@ -92,7 +98,7 @@ void DecimalSum::Apply(std::string_view text, char separator, bool subtract) {
     std::uint32_t carry = 0;
     for (int i = lowLimb; i < kLimbs && (i <= highLimb || carry != 0); ++i) {
         std::uint32_t& limb = limbs_[static_cast<std::size_t>(i)];
-        const std::uint32_t amount = addend[static_cast<std::size_t>(i)] + carry;
+        const std::uint32_t amount = (i <= highLimb ? addend[static_cast<std::size_t>(i)] : 0U) + carry;
         if (down) {
             carry = limb < amount ? 1 : 0;
             limb = carry ? limb + kBase - amount : limb - amount;

@@ -10,10 +10,10 @@ namespace {
 // them under the lock costs nothing beside computing them.
 constexpr int kRunLength = 1024;
 
-// The workers beside the window's own thread, at most eight.
+// The workers beside the window's own thread: a core each.
 int WorkerCount() {
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(cores - 1, 1, 8);
+    return std::clamp(cores - 1, 1, 64);
 }
 
 }  // namespace
@@ -101,15 +101,13 @@ void Recount::Work(const RouteDocument& document) {
         const int end = std::min(sections, first + kRunLength);
         computed.clear();
         BillTotals runSums(counts_.sums.decimals());
-        for (int i = first; i < end && !stopped_; ++i) {
-            if (counts_.states[static_cast<std::size_t>(i)] != SectionCounts::Waiting) continue;
-            try {
-                runSums.add(bill.section(i));
-                computed.emplace_back(i, true);
-            } catch (const RouteError&) {
-                computed.emplace_back(i, false);
-            }
-        }
+        bill.sections(
+            first, end,
+            [&](int i) { return !stopped_ && counts_.states[static_cast<std::size_t>(i)] == SectionCounts::Waiting; },
+            [&](int i, const BillRow* row) {
+                if (row) runSums.add(*row);
+                computed.emplace_back(i, row != nullptr);
+            });
         const std::lock_guard lock(adding_);
         for (const auto& [i, counted] : computed) counts_.Mark(i, counted);
         counts_.sums.add(runSums);

@@ -4,8 +4,10 @@
 // person pasting them expects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "model/PasteBlock.h"
@@ -370,6 +372,55 @@ TEST(PasteBlock, ABlockLandsAtTheCellAndStopsAtTheLastColumn) {
     EXPECT_EQ(cells[1].column, 7);
     EXPECT_EQ(cells[2].row, 3);
     EXPECT_EQ(cells[2].text, "d");
+}
+
+// A long block is read in parts on every core when no quote shapes it: it
+// lands as the same edit as when it is read line by line (a quoted cell
+// makes it so): rows into the route's rows as cells, rows below the last
+// made with their cells, a text column's cells in the order of rows, CR LF
+// endings, empty lines and a last line without its line feed alike.
+TEST(PasteBlock, ALongBlockReadInPartsLandsAsReadLineByLine) {
+    std::string block = "Глубина\tПК\tПримечание\r\n";
+    for (int i = 0; i < 30000; ++i) {
+        if (i % 7000 == 3) {
+            block += "\r\n";
+            continue;
+        }
+        block += std::to_string(1 + i % 3) + ",5\tПК" + std::to_string(i) + "+00\t";
+        if (i % 1000 == 0) block += "опора " + std::to_string(i);
+        block += "\r\n";
+    }
+    block += "2,5\tПК30000+00";
+    std::string quoted = block;
+    const std::string cell = "ПК5000+00";
+    quoted.replace(quoted.find(cell), cell.size(), '"' + cell + '"');
+    ASSERT_GT(block.size(), 512u * 1024u);
+
+    const RouteDocument route = FourPickets();
+    const PastedBlock inParts = PasteBlock(route, block, 2, 0);
+    const PastedBlock lineByLine = PasteBlock(route, quoted, 2, 0);
+    EXPECT_EQ(inParts.newTextColumns, std::vector<std::string>{"Примечание"});
+    EXPECT_EQ(inParts.newTextColumns, lineByLine.newTextColumns);
+    EXPECT_EQ(inParts.edit.at, lineByLine.edit.at);
+    ASSERT_EQ(inParts.edit.inserted.size(), 30001u - 2u);
+    ASSERT_EQ(inParts.edit.inserted.size(), lineByLine.edit.inserted.size());
+    for (std::size_t r = 0; r < inParts.edit.inserted.size(); ++r) {
+        ASSERT_EQ(inParts.edit.inserted[r].cells, lineByLine.edit.inserted[r].cells) << "row " << r;
+        ASSERT_EQ(inParts.edit.inserted[r].textCells, lineByLine.edit.inserted[r].textCells) << "row " << r;
+    }
+    EXPECT_EQ(inParts.edit.inserted[1000 - 2].cells[Index(RouteColumn::Chainage)], "ПК1000+00");
+    EXPECT_EQ(inParts.edit.inserted.back().cells[Index(RouteColumn::Depth)], "2,5");
+    EXPECT_EQ(inParts.edit.inserted[7003 - 2].cells, RouteCells{}) << "an empty line is an empty row";
+    ASSERT_EQ(inParts.edit.cells.size(), lineByLine.edit.cells.size());
+    for (std::size_t k = 0; k < inParts.edit.cells.size(); ++k) {
+        const CellText &a = inParts.edit.cells[k], &b = lineByLine.edit.cells[k];
+        EXPECT_EQ(std::tie(a.row, a.column, a.text), std::tie(b.row, b.column, b.text)) << "cell " << k;
+    }
+    const auto note = std::find_if(inParts.edit.cells.begin(), inParts.edit.cells.end(),
+                                   [](const CellText& cell) { return cell.text == "опора 29000"; });
+    ASSERT_NE(note, inParts.edit.cells.end());
+    EXPECT_EQ(note->row, 2 + 29000);
+    EXPECT_EQ(note->column, kRouteColumnCount);
 }
 
 }  // namespace
