@@ -7,8 +7,6 @@
 // loops whatever the signs, and every operation is exact.
 #include "zemras/route_decimal.h"
 
-#include <algorithm>
-
 #include "zemras/errors.h"
 #include "zemras/numtext.h"
 
@@ -69,45 +67,53 @@ void DecimalSum::Apply(std::string_view text, char separator, bool subtract) {
     }
     if (pos != size) Reject(text);
 
-    // The digits, last first, each into its limb of a temporary addend that
-    // spans only the limbs they touch: only those are cleared.
-    std::array<std::uint32_t, kLimbs> addend;
-    int lowLimb = kLimbs, highLimb = -1;
-    int power = exponent - static_cast<int>(fractionEnd - fractionStart);
-    const int digitCount = static_cast<int>((fractionEnd - fractionStart) + (integerEnd - integerStart));
-    const int firstLimb = std::clamp(power + kFractionDigits, 0, kLimbs * 9 - 1) / 9;
-    const int lastLimb = std::clamp(power + digitCount - 1 + kFractionDigits, 0, kLimbs * 9 - 1) / 9;
-    std::fill(addend.begin() + firstLimb, addend.begin() + lastLimb + 1, 0U);
-    auto place = [&](char digitChar) {
-        const std::uint32_t digit = static_cast<std::uint32_t>(digitChar - '0');
-        if (digit != 0) {
-            if (power < kLowestPower || power > kHighestPower) Reject(text);
-            const int index = power + kFractionDigits;
-            const int limb = index / 9;
-            addend[static_cast<std::size_t>(limb)] += digit * kPow10[index % 9];
-            if (limb < lowLimb) lowLimb = limb;
-            if (limb > highLimb) highLimb = limb;
-        }
-        ++power;
+    // The digits as one run, integer part then fraction, the last at 10^power;
+    // the first and last that are not zero must lie within the sum's range.
+    const std::size_t fractionLength = fractionEnd - fractionStart;
+    const std::size_t digitCount = (integerEnd - integerStart) + fractionLength;
+    const auto digitFromEnd = [&](std::size_t k) {  // k = 0: the last digit
+        return k < fractionLength ? text[fractionEnd - 1 - k] : text[integerEnd - 1 - (k - fractionLength)];
     };
-    for (std::size_t k = fractionEnd; k > fractionStart; --k) place(text[k - 1]);
-    for (std::size_t k = integerEnd; k > integerStart; --k) place(text[k - 1]);
-    if (highLimb < 0) return;  // zero
+    std::size_t lowest = 0;
+    while (lowest < digitCount && digitFromEnd(lowest) == '0') ++lowest;
+    if (lowest == digitCount) return;  // zero
+    std::size_t highest = digitCount - 1;
+    while (digitFromEnd(highest) == '0') --highest;
+    const long long power = static_cast<long long>(exponent) - static_cast<long long>(fractionLength);
+    if (power + static_cast<long long>(lowest) < kLowestPower ||
+        power + static_cast<long long>(highest) > kHighestPower)
+        Reject(text);
 
+    // From the lowest digit up, nine digits a limb, each limb's digits
+    // added (or taken) at once, its carry (or borrow) going up.
     const bool down = negative != subtract;
-    std::uint32_t carry = 0;
-    for (int i = lowLimb; i < kLimbs && (i <= highLimb || carry != 0); ++i) {
-        std::uint32_t& limb = limbs_[static_cast<std::size_t>(i)];
-        const std::uint32_t amount = (i <= highLimb ? addend[static_cast<std::size_t>(i)] : 0U) + carry;
-        if (down) {
-            carry = limb < amount ? 1 : 0;
-            limb = carry ? limb + kBase - amount : limb - amount;
-        } else {
-            limb += amount;
-            carry = limb >= kBase ? 1 : 0;
-            if (carry) limb -= kBase;
+    const auto addAt = [&](int at, std::uint32_t amount) {
+        for (int i = at; i < kLimbs && amount != 0; ++i) {
+            std::uint32_t& limb = limbs_[static_cast<std::size_t>(i)];
+            if (down) {
+                const bool borrow = limb < amount;
+                limb = borrow ? limb + kBase - amount : limb - amount;
+                amount = borrow ? 1 : 0;
+            } else {
+                limb += amount;
+                amount = limb >= kBase ? 1 : 0;
+                if (amount) limb -= kBase;
+            }
+        }
+    };
+    const int first = static_cast<int>(power + static_cast<long long>(lowest)) + kFractionDigits;
+    int limb = first / 9;
+    int slot = first % 9;
+    std::uint32_t chunk = 0;
+    for (std::size_t k = lowest; k <= highest; ++k) {
+        chunk += static_cast<std::uint32_t>(digitFromEnd(k) - '0') * kPow10[slot];
+        if (++slot == 9) {
+            addAt(limb++, chunk);
+            chunk = 0;
+            slot = 0;
         }
     }
+    addAt(limb, chunk);
 }
 
 void DecimalSum::Add(const DecimalSum& other) {

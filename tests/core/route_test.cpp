@@ -352,6 +352,39 @@ TEST(RouteTotals, ExactSumOfTheShownTexts) {
     }
 }
 
+// Texts of every shape the sum reads, added and taken away in turns, at
+// every scale from the finest digit to the coarsest, with carries and
+// borrows running across many limbs: the sum is always the slow one's.
+TEST(RouteTotals, EveryShapeOfTextAddsAndSubtractsExactly) {
+    std::mt19937 random(20261226);
+    const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    const auto digits = [&](int count) {
+        std::string text;
+        for (int k = 0; k < count; ++k) text += static_cast<char>('0' + (pick(0, 3) == 0 ? 9 : pick(0, 9)));
+        return text;
+    };
+    DecimalSum sum;
+    SlowSum slow;
+    for (int n = 0; n < 3000; ++n) {
+        std::string text = digits(pick(1, 20));
+        const int fraction = pick(0, 3) == 0 ? 0 : pick(1, 20);
+        if (fraction > 0) text += ',' + digits(fraction);
+        // An exponent keeps every digit within 10^-342 .. 10^318.
+        if (pick(0, 2) == 0) text += 'E' + std::to_string(pick(-300, 290));
+        if (pick(0, 1) == 0) text = '-' + text;
+        SCOPED_TRACE(text);
+        if (pick(0, 1) == 0) {
+            sum.Add(text, ',');
+            slow.Add(text, ',');
+        } else {
+            sum.Subtract(text, ',');
+            slow.Add(text[0] == '-' ? text.substr(1) : '-' + text, ',');
+        }
+        if (n % 100 == 0) ASSERT_EQ(sum.PlainText(), slow.Plain());
+    }
+    EXPECT_EQ(sum.PlainText(), slow.Plain());
+}
+
 TEST(RouteTotals, TotalTextIsTheNearestExtendedWritten) {
     auto total = [](std::initializer_list<const char*> texts) {
         DecimalSum sum;
