@@ -473,7 +473,7 @@ void RouteWindow::PasteBlock() {
     if (text.isEmpty()) return;
     QModelIndex at = pickets_->currentIndex();
     if (!at.isValid()) at = sheet_->Pickets()->index(0, 0);
-    route::PastedBlock pasted = route::PasteBlock(sheet_->Document(), ToUtf8(text), at.isValid() ? at.row() : 0,
+    route::PastedBlock pasted = route::PasteBlock(sheet_->Document(), PastedText(text), at.isValid() ? at.row() : 0,
                                                   at.isValid() ? at.column() : 0);
     const QString said = ToQString(route::PasteNotice(pasted));
     if (!pasted.edit.cells.empty() || !pasted.edit.inserted.empty())

@@ -28,6 +28,7 @@
 #include "model/RouteFile.h"
 #include "export/BillExport.h"
 #include "support/ModalBox.h"
+#include "window/BlockText.h"
 #include "zemras/numtext.h"
 #include "zemras/route.h"
 
@@ -1009,6 +1010,17 @@ TEST_F(RouteWindowTest, ALargePastedBlockIsOneChangeAndOneUndoStep) {
     EXPECT_EQ(Snapshot() + Texts(Bill()) + Texts(Totals()), after);
     Key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Snapshot() + Texts(Totals()), before);
+}
+
+// A long clipboard text is converted in parts; a part never ends inside a
+// character beyond the BMP (two UTF-16 units), whatever the length.
+TEST(PastedText, ALongTextConvertedInPartsIsTheTextInUtf8) {
+    for (int extra = 0; extra < 6; ++extra) {
+        QString text;
+        for (int i = 0; i < 300000 + extra; ++i) text += QString::fromUtf8(i % 5 ? "😀" : "ж\t");
+        SCOPED_TRACE(extra);
+        ASSERT_EQ(route::window::PastedText(text), text.toStdString());
+    }
 }
 
 TEST_F(RouteWindowTest, ControlsAreNamedAndTabOrderFollowsReadingOrder) {
