@@ -131,6 +131,10 @@ std::string_view Trimmed(std::string_view text) {
         if (!IsSpace(NextCodePoint(text, next))) break;
         start = next;
     }
+    // A cell that ends with an ASCII character other than a space, as most
+    // do, ends there.
+    const auto last = static_cast<unsigned char>(text.empty() ? ' ' : text.back());
+    if (last < 0x80 && !IsSpace(last)) return text.substr(start);
     std::size_t end = start;
     for (std::size_t pos = start; pos < text.size();) {
         if (!IsSpace(NextCodePoint(text, pos))) end = pos;

@@ -431,11 +431,23 @@ detail::DecimalSignificand detail::ToDecimalSignificand(std::uint64_t significan
         rounded = k10e17;
         ++exponentX;
     }
+    // Nine digits a half, each half in 32 bits, two digits at a time.
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    const auto nine = [](char* out, std::uint32_t half) {
+        for (int k = 7; k >= 1; k -= 2) {
+            const std::uint32_t pair = half % 100;
+            half /= 100;
+            out[k] = kPairs[2 * pair];
+            out[k + 1] = kPairs[2 * pair + 1];
+        }
+        out[0] = static_cast<char>('0' + half);
+    };
     DecimalSignificand result;
-    for (int k = 17; k >= 0; --k) {
-        result.digits[k] = static_cast<char>('0' + rounded % 10);
-        rounded /= 10;
-    }
+    nine(result.digits, static_cast<std::uint32_t>(rounded / 1000000000));
+    nine(result.digits + 9, static_cast<std::uint32_t>(rounded % 1000000000));
     result.exponentX = static_cast<int>(exponentX);
     return result;
 }

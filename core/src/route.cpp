@@ -107,10 +107,16 @@ Aligned Align(const Chainage& a, const Chainage& b) {
 void AppendDigits(std::string& out, U128 value, int minDigits) {
     char digits[40];
     int count = 0;
-    do {
+    while (value > UINT64_MAX) {
         digits[count++] = static_cast<char>('0' + static_cast<std::uint64_t>(value % 10));
         value = value / 10;
-    } while (value != 0);
+    }
+    // The rest in 64 bits, which divide by ten without a call.
+    auto rest = static_cast<std::uint64_t>(value);
+    do {
+        digits[count++] = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
     while (count < minDigits) digits[count++] = '0';
     while (count > 0) out += digits[--count];
 }

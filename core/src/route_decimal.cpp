@@ -39,13 +39,16 @@ void DecimalSum::Apply(std::string_view text, char separator, bool subtract) {
         negative = true;
         ++pos;
     }
+    // The digits read as one number on the way, which holds them when there
+    // are 19 or fewer.
+    std::uint64_t m = 0;
     const std::size_t integerStart = pos;
-    while (pos < size && IsDigit(text[pos])) ++pos;
+    for (; pos < size && IsDigit(text[pos]); ++pos) m = m * 10 + static_cast<unsigned>(text[pos] - '0');
     const std::size_t integerEnd = pos;
     std::size_t fractionStart = pos, fractionEnd = pos;
     if (pos < size && text[pos] == separator) {
         fractionStart = ++pos;
-        while (pos < size && IsDigit(text[pos])) ++pos;
+        for (; pos < size && IsDigit(text[pos]); ++pos) m = m * 10 + static_cast<unsigned>(text[pos] - '0');
         fractionEnd = pos;
     }
     if (integerEnd == integerStart && fractionEnd == fractionStart) Reject(text);
@@ -67,25 +70,6 @@ void DecimalSum::Apply(std::string_view text, char separator, bool subtract) {
     }
     if (pos != size) Reject(text);
 
-    // The digits as one run, integer part then fraction, the last at 10^power;
-    // the first and last that are not zero must lie within the sum's range.
-    const std::size_t fractionLength = fractionEnd - fractionStart;
-    const std::size_t digitCount = (integerEnd - integerStart) + fractionLength;
-    const auto digitFromEnd = [&](std::size_t k) {  // k = 0: the last digit
-        return k < fractionLength ? text[fractionEnd - 1 - k] : text[integerEnd - 1 - (k - fractionLength)];
-    };
-    std::size_t lowest = 0;
-    while (lowest < digitCount && digitFromEnd(lowest) == '0') ++lowest;
-    if (lowest == digitCount) return;  // zero
-    std::size_t highest = digitCount - 1;
-    while (digitFromEnd(highest) == '0') --highest;
-    const long long power = static_cast<long long>(exponent) - static_cast<long long>(fractionLength);
-    if (power + static_cast<long long>(lowest) < kLowestPower ||
-        power + static_cast<long long>(highest) > kHighestPower)
-        Reject(text);
-
-    // From the lowest digit up, nine digits a limb, each limb's digits
-    // added (or taken) at once, its carry (or borrow) going up.
     const bool down = negative != subtract;
     const auto addAt = [&](int at, std::uint32_t amount) {
         for (int i = at; i < kLimbs && amount != 0; ++i) {
@@ -101,6 +85,48 @@ void DecimalSum::Apply(std::string_view text, char separator, bool subtract) {
             }
         }
     };
+    const std::size_t fractionLength = fractionEnd - fractionStart;
+    const std::size_t digitCount = (integerEnd - integerStart) + fractionLength;
+    if (digitCount <= 19) {
+        // Every figure the bill shows: its digits the number m, its last
+        // digit at 10^power, split at the limbs. The range is checked on
+        // the digits that are not zero: 19 digits at most, the top one
+        // below 10^(power + 19).
+        if (m == 0) return;
+        long long power = static_cast<long long>(exponent) - static_cast<long long>(fractionLength);
+        for (; m % 10 == 0; m /= 10) ++power;
+        if (power < kLowestPower) Reject(text);
+        if (power + 18 > kHighestPower) {
+            long long highest = power;
+            for (std::uint64_t rest = m / 10; rest != 0; rest /= 10) ++highest;
+            if (highest > kHighestPower) Reject(text);
+        }
+        const int index = static_cast<int>(power) + kFractionDigits;
+        int limb = index / 9;
+        const int slot = index % 9;
+        const std::uint64_t split = kPow10[9 - slot - 1] * std::uint64_t{10};  // 10^(9 - slot)
+        addAt(limb, static_cast<std::uint32_t>(m % split) * kPow10[slot]);
+        for (m /= split; m != 0; m /= kBase) addAt(++limb, static_cast<std::uint32_t>(m % kBase));
+        return;
+    }
+
+    // The digits as one run, integer part then fraction, the last at 10^power;
+    // the first and last that are not zero must lie within the sum's range.
+    const auto digitFromEnd = [&](std::size_t k) {  // k = 0: the last digit
+        return k < fractionLength ? text[fractionEnd - 1 - k] : text[integerEnd - 1 - (k - fractionLength)];
+    };
+    std::size_t lowest = 0;
+    while (lowest < digitCount && digitFromEnd(lowest) == '0') ++lowest;
+    if (lowest == digitCount) return;  // zero
+    std::size_t highest = digitCount - 1;
+    while (digitFromEnd(highest) == '0') --highest;
+    const long long power = static_cast<long long>(exponent) - static_cast<long long>(fractionLength);
+    if (power + static_cast<long long>(lowest) < kLowestPower ||
+        power + static_cast<long long>(highest) > kHighestPower)
+        Reject(text);
+
+    // From the lowest digit up, nine digits a limb, each limb's digits
+    // added (or taken) at once, its carry (or borrow) going up.
     const int first = static_cast<int>(power + static_cast<long long>(lowest)) + kFractionDigits;
     int limb = first / 9;
     int slot = first % 9;
