@@ -77,7 +77,11 @@ void BillTotals::apply(const BillRow& row, bool subtract) {
         else sum.Add(text, kBillSeparator);
     };
     take(length_, row.section.LengthText);
-    for (std::size_t k = 0; k < kBillVolumeCount; ++k) take(volumes_[k], row.volumeText(k));
+    // As volumeText shows them; without decimals, the computed text itself.
+    for (std::size_t k = 0; k < kBillVolumeCount; ++k) {
+        if (row.decimals) take(volumes_[k], row.volumeText(k));
+        else take(volumes_[k], row.section.VolumeTexts[k]);
+    }
 }
 
 void BillTotals::add(const BillRow& row) { apply(row, false); }

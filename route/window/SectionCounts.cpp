@@ -7,8 +7,9 @@ namespace zemras::route::window {
 namespace {
 
 // A worker's run of sections: long enough that taking runs and adding
-// them under the lock costs nothing beside computing them.
-constexpr int kRunLength = 1024;
+// them under the lock costs nothing beside computing them, short enough
+// that the workers end together.
+constexpr int kRunLength = 256;
 
 // The workers beside the window's own thread: a core each.
 int WorkerCount() {
