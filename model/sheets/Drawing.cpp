@@ -6,17 +6,25 @@
 
 namespace zemras::sheets {
 
+Point BaselineStart(const Text& text, const TextMeasure& measure) {
+    double x = text.box.left;
+    if (text.across != Across::Left) {
+        const double width = measure.advance(text.text);
+        x = text.across == Across::Right ? text.box.right() - width : x + (text.box.width - width) / 2;
+    }
+    if (text.down == Down::Baseline) return {x, text.box.top};
+    double top = text.box.top;
+    if (text.down == Down::Middle) top += (text.box.height - measure.height()) / 2;
+    if (text.down == Down::Bottom) top = text.box.bottom() - measure.height();
+    return {x, top + measure.ascent()};
+}
+
 Box InkBox(const Text& text, double dotsPerInch) {
     const TextMeasure measure(text.font, dotsPerInch);
     const double width = measure.advance(text.text);
     const double height = measure.height();
-    double left = text.box.left;
-    if (text.across == Across::Centre) left += (text.box.width - width) / 2;
-    if (text.across == Across::Right) left = text.box.right() - width;
-    double top = text.box.top;
-    if (text.down == Down::Middle) top += (text.box.height - height) / 2;
-    if (text.down == Down::Bottom) top = text.box.bottom() - height;
-    if (text.down == Down::Baseline) top -= measure.ascent();
+    const Point start = BaselineStart(text, measure);
+    const double left = start.x, top = start.y - measure.ascent();
     // The corners turned with the frame, then placed at its origin.
     const double angle = -text.degrees * std::numbers::pi / 180;
     const double c = std::cos(angle), s = std::sin(angle);

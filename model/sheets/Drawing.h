@@ -106,6 +106,11 @@ struct Drawing {
     }
 };
 
+// Where a text's line begins in its own frame, as a text box sets it: the
+// left end of its baseline, from the advance and the line's height that the
+// font table gives.
+Point BaselineStart(const Text& text, const TextMeasure& measure);
+
 // Where a text's letters stand on the page, measured by the table: the
 // line's ascent to descent across its advance, its frame turned.
 Box InkBox(const Text& text, double dotsPerInch);

@@ -60,10 +60,16 @@ std::size_t DrawingPainter::faceOf(const sheets::TextFont& font) {
     return faces_.size() - 1;
 }
 
+void DrawingPainter::setPen(const sheets::Pen& pen) {
+    if (shownPen_ && SamePen(*shownPen_, pen)) return;
+    painter_.setPen(PenOf(pen));
+    shownPen_ = pen;
+}
+
 void DrawingPainter::setShapePen(const std::optional<sheets::Pen>& pen) {
-    painter_.setPen(pen ? PenOf(*pen) : QPen(Qt::NoPen));
-    textPen_.reset();
-    linePen_.reset();
+    if (pen) return setPen(*pen);
+    painter_.setPen(Qt::NoPen);
+    shownPen_.reset();
 }
 
 void DrawingPainter::operator()(const sheets::Line& line) {
@@ -75,11 +81,7 @@ void DrawingPainter::operator()(const sheets::Line& line) {
 
 void DrawingPainter::flushLines() {
     if (lines_.isEmpty()) return;
-    if (!linePen_ || !SamePen(*linePen_, pendingPen_)) {
-        painter_.setPen(PenOf(pendingPen_));
-        linePen_ = pendingPen_;
-        textPen_.reset();
-    }
+    setPen(pendingPen_);
     painter_.drawLines(lines_);
     lines_.clear();
 }
@@ -119,37 +121,23 @@ void DrawingPainter::operator()(const sheets::Text& text) {
         painter_.setFont(faces_[face].qt);
         shownFace_ = face;
     }
-    if (textPen_ != text.color) {
-        painter_.setPen(ColorOf(text.color));
-        textPen_ = text.color;
-        linePen_.reset();
-    }
+    // A text is filled with its pen's colour alone: any solid pen of that
+    // colour will do, such as the lines' pen before it.
+    if (!shownPen_ || shownPen_->color != text.color || shownPen_->dashed) setPen(sheets::Pen{text.color, 0});
+    // Drawn at a point, where a text box would set it: a box's layout
+    // would shape the text once more only to place it.
+    const sheets::Point start = sheets::BaselineStart(text, faces_[face].measure);
     const QString shown = ToQString(text.text);
-    const bool turned = text.degrees != 0 || text.origin != sheets::Point{};
-    // A turned text's frame is undone with the painter's state; the font
-    // and pen set above stay as they are.
-    if (turned) {
-        painter_.save();
-        painter_.translate(PointOf(text.origin));
-        painter_.rotate(-text.degrees);
+    if (text.degrees == 0 && text.origin == sheets::Point{}) {
+        painter_.drawText(PointOf(start), shown);
+        return;
     }
-    if (text.down == sheets::Down::Baseline) {
-        double x = text.box.left;
-        if (text.across != sheets::Across::Left) {
-            const double advance = faces_[face].measure.advance(text.text);
-            x = text.across == sheets::Across::Right ? text.box.right() - advance : x + (text.box.width - advance) / 2;
-        }
-        painter_.drawText(QPointF(x, text.box.top), shown);
-    } else {
-        const Qt::Alignment across = text.across == sheets::Across::Left    ? Qt::AlignLeft
-                                     : text.across == sheets::Across::Right ? Qt::AlignRight
-                                                                            : Qt::AlignHCenter;
-        const Qt::Alignment down = text.down == sheets::Down::Top      ? Qt::AlignTop
-                                   : text.down == sheets::Down::Bottom ? Qt::AlignBottom
-                                                                       : Qt::AlignVCenter;
-        painter_.drawText(RectOf(text.box), static_cast<int>(across | down), shown);
-    }
-    if (turned) painter_.restore();
+    // A turned text's frame, undone at once: the font and pen stay as set.
+    const QTransform page = painter_.worldTransform();
+    painter_.translate(PointOf(text.origin));
+    painter_.rotate(-text.degrees);
+    painter_.drawText(PointOf(start), shown);
+    painter_.setWorldTransform(page);
 }
 
 void PaintDrawing(QPainter& painter, const sheets::Drawing& drawing) { DrawingPainter(painter).paint(drawing); }

@@ -59,6 +59,7 @@ private:
         sheets::TextMeasure measure;
     };
     std::size_t faceOf(const sheets::TextFont& font);
+    void setPen(const sheets::Pen& pen);
     void setShapePen(const std::optional<sheets::Pen>& pen);
     void flushLines();
 
@@ -66,9 +67,8 @@ private:
     double dotsPerInch_;
     std::vector<Face> faces_;
     std::optional<std::size_t> shownFace_;
-    // The pen last set: a text's colour, a line's pen, or not known.
-    std::optional<sheets::Color> textPen_;
-    std::optional<sheets::Pen> linePen_;
+    // The pen last set, unless none or not known.
+    std::optional<sheets::Pen> shownPen_;
     QList<QLineF> lines_;
     sheets::Pen pendingPen_;
 };
