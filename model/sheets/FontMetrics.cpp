@@ -1,6 +1,7 @@
 #include "model/sheets/FontMetrics.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -26,23 +27,43 @@ struct KerningPair {
 
 #include "model/sheets/FontMetrics.inc"
 
+// Latin and Cyrillic, nearly every letter and figure of a bill, are looked
+// up directly; the few signs above them by a search of the table.
+constexpr char32_t kDirectCodes = 0x500;
+
 struct Face {
     const FontFace& face;
     const GlyphAdvance* advances;
     std::size_t advanceCount;
     const KerningPair* kerning;
     std::size_t kerningCount;
+    // Each direct code's advance in font units, and where its kerning
+    // pairs (as the first of a pair) begin and end.
+    std::array<int, kDirectCodes> directAdvances{};
+    std::array<std::size_t, kDirectCodes + 1> kerningFrom{};
+
+    Face(const FontFace& f, const GlyphAdvance* a, std::size_t ac, const KerningPair* k, std::size_t kc)
+        : face(f), advances(a), advanceCount(ac), kerning(k), kerningCount(kc) {
+        directAdvances.fill(face.missingAdvance);
+        for (std::size_t i = 0; i < advanceCount && advances[i].code < kDirectCodes; ++i)
+            directAdvances[advances[i].code] = advances[i].advance;
+        std::size_t pair = 0;
+        for (char32_t code = 0; code <= kDirectCodes; ++code) {
+            while (pair < kerningCount && kerning[pair].first < code) ++pair;
+            kerningFrom[code] = pair;
+        }
+    }
 };
 
 const Face& FaceOf(bool bold) {
-    static const Face kFaces[] = {
-        {kRegularFace, kRegularAdvances, std::size(kRegularAdvances), kRegularKerning, std::size(kRegularKerning)},
-        {kBoldFace, kBoldAdvances, std::size(kBoldAdvances), kBoldKerning, std::size(kBoldKerning)},
-    };
-    return kFaces[bold ? 1 : 0];
+    static const Face kRegular(kRegularFace, kRegularAdvances, std::size(kRegularAdvances), kRegularKerning,
+                               std::size(kRegularKerning));
+    static const Face kBold(kBoldFace, kBoldAdvances, std::size(kBoldAdvances), kBoldKerning, std::size(kBoldKerning));
+    return bold ? kBold : kRegular;
 }
 
 int AdvanceUnits(const Face& face, char32_t code) {
+    if (code < kDirectCodes) return face.directAdvances[code];
     const GlyphAdvance* end = face.advances + face.advanceCount;
     const GlyphAdvance* found =
         std::lower_bound(face.advances, end, code, [](const GlyphAdvance& g, char32_t c) { return g.code < c; });
@@ -50,9 +71,15 @@ int AdvanceUnits(const Face& face, char32_t code) {
 }
 
 int KerningUnits(const Face& face, char32_t first, char32_t second) {
+    const KerningPair* begin = face.kerning;
     const KerningPair* end = face.kerning + face.kerningCount;
+    if (first < kDirectCodes) {
+        begin = face.kerning + face.kerningFrom[first];
+        end = face.kerning + face.kerningFrom[first + 1];
+        if (begin == end) return 0;
+    }
     const KerningPair* found =
-        std::lower_bound(face.kerning, end, std::pair{first, second}, [](const KerningPair& k, const auto& p) {
+        std::lower_bound(begin, end, std::pair{first, second}, [](const KerningPair& k, const auto& p) {
             return k.first != p.first ? k.first < p.first : k.second < p.second;
         });
     return found != end && found->first == first && found->second == second ? found->value : 0;
