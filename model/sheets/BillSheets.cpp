@@ -354,18 +354,10 @@ void BillSheetMaker::add(const BillTexts& texts, bool totals) {
     if (!totals && static_cast<int>(rows_.size()) < sheet.rowCount) return;
     for (int part = 0; part < print_.partCount(); ++part) {
         Drawing drawing = print_.head(first + part);
-        // The rows' texts, then their frames: the texts stand clear of the
-        // rules, so the sheet looks the same, and a back end changes its
-        // pen twice a sheet rather than twice a row.
-        Drawing frames;
         for (std::size_t k = 0; k < rows_.size(); ++k) {
             const bool isTotals = totals && k + 1 == rows_.size();
-            Drawing row = print_.row(first + part, sheet.firstRow + static_cast<int>(k), rows_[k], isTotals);
-            for (Primitive& item : row.items) {
-                (std::holds_alternative<Line>(item) ? frames : drawing).items.push_back(std::move(item));
-            }
+            drawing.append(print_.row(first + part, sheet.firstRow + static_cast<int>(k), rows_[k], isTotals));
         }
-        drawing.append(std::move(frames));
         if (totals && part + 1 == print_.partCount()) drawing.append(print_.signatures());
         drawing.append(print_.foot(first + part));
         sheetDone_(first + part, drawing);
