@@ -292,8 +292,7 @@ Drawing BillPrint::head(int sheet) const {
     return drawing;
 }
 
-Drawing BillPrint::row(int sheet, int row, const BillTexts& texts, bool totals) const {
-    Drawing drawing;
+void BillPrint::row(int sheet, int row, const BillTexts& texts, bool totals, Drawing& drawing, Drawing& frame) const {
     const TableSheet& table = tables_.at(static_cast<std::size_t>(sheet));
     const double y = table.rowsTop + (row - table.firstRow) * rowHeight_;
     const TextMeasure measure(fontPoints_, totals, page_.dotsPerInch);
@@ -314,13 +313,12 @@ Drawing BillPrint::row(int sheet, int row, const BillTexts& texts, bool totals) 
     }
     // The row's frame: its bottom line and the column rules.
     const Pen pen{totals ? kBlack : kRule, 0};
-    drawing.add(Line{{0, y + rowHeight_}, {x, y + rowHeight_}, pen});
+    frame.add(Line{{0, y + rowHeight_}, {x, y + rowHeight_}, pen});
     x = 0;
     for (std::size_t c = 0; c <= table.columns.size(); ++c) {
-        drawing.add(Line{{x, y}, {x, y + rowHeight_}, pen});
+        frame.add(Line{{x, y}, {x, y + rowHeight_}, pen});
         if (c < table.columns.size()) x += table.widths[c];
     }
-    return drawing;
 }
 
 Drawing BillPrint::signatures() const {
@@ -354,9 +352,19 @@ void BillSheetMaker::add(const BillTexts& texts, bool totals) {
     if (!totals && static_cast<int>(rows_.size()) < sheet.rowCount) return;
     for (int part = 0; part < print_.partCount(); ++part) {
         Drawing drawing = print_.head(first + part);
+        // The frames of a few rows after their texts: the texts stand clear
+        // of the rules, so the sheet looks the same, and a back end changes
+        // its pen twice in so many rows rather than twice a row. (All the
+        // frames at the sheet's end would cost zlib more than that saves.)
+        constexpr std::size_t kRowsPerFrames = 8;
+        Drawing frames;
         for (std::size_t k = 0; k < rows_.size(); ++k) {
             const bool isTotals = totals && k + 1 == rows_.size();
-            drawing.append(print_.row(first + part, sheet.firstRow + static_cast<int>(k), rows_[k], isTotals));
+            print_.row(first + part, sheet.firstRow + static_cast<int>(k), rows_[k], isTotals, drawing, frames);
+            if ((k + 1) % kRowsPerFrames == 0 || k + 1 == rows_.size()) {
+                drawing.append(std::move(frames));
+                frames.items.clear();
+            }
         }
         if (totals && part + 1 == print_.partCount()) drawing.append(print_.signatures());
         drawing.append(print_.foot(first + part));

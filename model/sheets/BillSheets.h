@@ -152,8 +152,9 @@ public:
     // block, on each the table's header.
     Drawing head(int sheet) const;
     // One row of the table on a sheet of its block: a section's texts, or
-    // Итого's.
-    Drawing row(int sheet, int row, const BillTexts& texts, bool totals) const;
+    // Итого's, added to drawing, and its frame (its bottom line and the
+    // column rules) to frame.
+    void row(int sheet, int row, const BillTexts& texts, bool totals, Drawing& drawing, Drawing& frame) const;
     // Under Итого on the table's last sheet: "Составил", "Проверил", the
     // names and lines to sign on.
     Drawing signatures() const;
