@@ -15,6 +15,7 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "io/QtText.h"
 #include "model/PasteBlock.h"
@@ -160,14 +161,19 @@ RouteWindow::RouteWindow(QWidget* parent)
     pickets_->setFocus();
     ShowNewRoute();
     resize(1240, 900);
-    // The pickets table shows all its columns; the bill takes the rest.
-    if (auto* side = findChild<QSplitter*>(QStringLiteral("PicketsAndBill"))) {
-        int picketsWidth = pickets_->verticalHeader()->sizeHint().width() + 2 * pickets_->frameWidth() +
-                           pickets_->verticalScrollBar()->sizeHint().width() + 40;
-        for (int column = 0; column < sheet_->Pickets()->columnCount(); ++column)
-            picketsWidth += pickets_->columnWidth(column);
-        side->setSizes({picketsWidth, width() - picketsWidth});
-    }
+    ShowAllPicketsColumns();
+}
+
+void RouteWindow::ShowAllPicketsColumns() {
+    auto* side = findChild<QSplitter*>(QStringLiteral("PicketsAndBill"));
+    if (!side) return;
+    int picketsWidth = pickets_->verticalHeader()->sizeHint().width() + 2 * pickets_->frameWidth() +
+                       pickets_->verticalScrollBar()->sizeHint().width() + 40;
+    for (int column = 0; column < sheet_->Pickets()->columnCount(); ++column)
+        picketsWidth += pickets_->columnWidth(column);
+    const int total = side->width() > 0 && side->isVisible() ? side->width() : width();
+    picketsWidth = std::min(picketsWidth, total - total / 3);
+    side->setSizes({picketsWidth, total - picketsWidth});
 }
 
 // The views go first, while the sheet and the undo stack they edit are still
@@ -285,7 +291,16 @@ void RouteWindow::BuildTables(QWidget* area) {
     // Fitted once the edits of one event are done.
     fitLater_.setSingleShot(true);
     fitLater_.setInterval(0);
-    connect(&fitLater_, &QTimer::timeout, this, [this] { FitColumns(false); });
+    connect(&fitLater_, &QTimer::timeout, this, [this] {
+        FitColumns(false);
+        // A text column put in or taken out: the pane fits the columns it has.
+        if (std::exchange(picketsColumnsChanged_, false)) ShowAllPicketsColumns();
+    });
+    for (auto signal : {&QAbstractItemModel::columnsInserted, &QAbstractItemModel::columnsRemoved})
+        connect(sheet_->Pickets(), signal, this, [this] {
+            picketsColumnsChanged_ = true;
+            fitLater_.start();
+        });
     for (QAbstractItemModel* model : {static_cast<QAbstractTableModel*>(sheet_->Pickets()), sheet_->Bill()}) {
         connect(model, &QAbstractItemModel::dataChanged, &fitLater_, qOverload<>(&QTimer::start));
         connect(model, &QAbstractItemModel::rowsInserted, &fitLater_, qOverload<>(&QTimer::start));

@@ -84,6 +84,9 @@ private:
     void SetCurrentSection(int section);
     void FitColumns(bool afresh);
     void FitTotals();
+    // The pickets pane as wide as all its columns, the bill keeping at
+    // least a third of the window.
+    void ShowAllPicketsColumns();
     // No edits while a route loads; the route file commands wait for it.
     void AllowEdits(bool allowed);
     // Another route stands in the sheet: its first cell current, its
@@ -103,6 +106,7 @@ private:
     QMenu* recentMenu_ = nullptr;
     QMenu* editMenu_ = nullptr;
     QTimer fitLater_;
+    bool picketsColumnsChanged_ = false;
     // Said in the status bar until the current cell moves, when nothing
     // else is: what the last paste or the route opened brought.
     QString notice_;

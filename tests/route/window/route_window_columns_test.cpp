@@ -94,6 +94,23 @@ TEST_F(RouteWindowTest, APastedNotesColumnIsATextColumnOfTheRouteOutOfTheBill) {
     }
 }
 
+// A column of notes pasted in widens the pickets pane: every column shows
+// without scrolling sideways, and the bill keeps the rest of the window.
+TEST_F(RouteWindowTest, APastedNotesColumnWidensThePicketsPaneToShowIt) {
+    TypeDefaults("0,8", "0,5", "100", "0,1");
+    Pickets()->setFocus();
+    QGuiApplication::clipboard()->setText(
+        "ПК\tГлубина\tПримечание\nПК0+00\t1,5\tврезка в существующую сеть\nПК0+50\t1,8\t\n");
+    Key(Qt::Key_V, Qt::ControlModifier);
+    // The columns are fitted once the paste's events are done.
+    for (int k = 0; k < 100 && Pickets()->horizontalScrollBar()->maximum() > 0; ++k) QTest::qWait(10);
+    const int notes = kRouteColumnCount;
+    ASSERT_EQ(Pickets()->model()->columnCount(), notes + 1);
+    EXPECT_EQ(Pickets()->horizontalScrollBar()->maximum(), 0);
+    EXPECT_LE(Pickets()->columnViewportPosition(notes) + Pickets()->columnWidth(notes), Pickets()->viewport()->width());
+    EXPECT_GE(Bill()->width(), window_->width() / 4);
+}
+
 TEST_F(RouteWindowTest, ACaptionLikeARouteColumnIsNotPastedAndTheStatusBarSaysWhy) {
     Pickets()->setFocus();
     QGuiApplication::clipboard()->setText("ПК\tГлубна\nПК0+00\t1,5\n");
