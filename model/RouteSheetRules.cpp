@@ -21,6 +21,11 @@ std::string TextColumnsNotice(const std::vector<std::string>& names) {
                              : "Текстовые столбцы " + quoted + ": хранятся в трассе, в ведомость не входят";
 }
 
+std::string TextColumnNotice(const RouteDocument& document, int column) {
+    if (column < kRouteColumnCount || column >= document.columnCount()) return {};
+    return TextColumnsNotice({document.columnName(column)});
+}
+
 std::string PasteNotice(const PastedBlock& pasted) {
     std::string notice = pasted.newTextColumns.empty() ? std::string() : TextColumnsNotice(pasted.newTextColumns);
     for (const std::string& caption : pasted.refused) {

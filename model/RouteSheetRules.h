@@ -33,6 +33,9 @@ std::string CountedText(int counted, int sections);
 // The status bar's words for a route's text columns: "Текстовый столбец
 // «Примечание»: хранится в трассе, в ведомость не входит".
 std::string TextColumnsNotice(const std::vector<std::string>& names);
+// In a text column (column counted as the pickets table counts them), the
+// status bar's words for that column; in a route column, none.
+std::string TextColumnNotice(const RouteDocument& document, int column);
 // What a paste's header brought that is no route column: the text columns
 // it added and the captions it left out ("Столбец «Глубна» не вставлен:
 // похоже на «Глубина»"), joined by "; "; empty when nothing.

@@ -419,8 +419,8 @@ void RouteWindow::ShowCurrentMessage() {
         const int starts = std::min(picket.row(), sheet_->SectionCount() - 1);
         if (message.isEmpty() && starts >= 0) message = sheet_->SectionMessage(starts);
     }
-    if (message.isEmpty() && picket.isValid() && picket.column() >= kRouteColumnCount)
-        message = TextColumnsNotice({sheet_->Document().columnName(picket.column())});
+    if (message.isEmpty() && picket.isValid())
+        message = ToQString(route::TextColumnNotice(sheet_->Document(), picket.column()));
     if (message.isEmpty()) message = notice_;
     if (message.isEmpty() && sheet_->Pickets()->RouteRows() == 0 && !sheet_->Loading()) message = HowToBegin();
     if (message.isEmpty()) statusBar()->clearMessage();

@@ -197,8 +197,11 @@ class RouteSheetTest(unittest.TestCase):
                          "Столбец «Глубна» не вставлен: похоже на «Глубина»")
         self.assert_bill_is_the_command_lines(route, [])
 
-        # A note typed and taken back; the paste undone takes its column away.
+        # In the notes column, the status line says what it is.
         click_cell(d, 2, 8)
+        self.assertEqual(d.find_element(By.ID, "cell-message").text,
+                         "Текстовый столбец «Примечание»: хранится в трассе, в ведомость не входит")
+        # A note typed and taken back; the paste undone takes its column away.
         d.switch_to.active_element.send_keys("врезка", Keys.RETURN)
         self.assertEqual(d.find_element(By.ID, "pickets-2-8").text, "врезка")
         d.switch_to.active_element.send_keys(Keys.CONTROL, "z")

@@ -144,6 +144,7 @@ EMSCRIPTEN_BINDINGS(zemras_route) {
         .function("row", &Row)
         .function("rowMessages", &RowMessages)
         .function("cellMessage", &RouteSheet::CellMessage)
+        .function("columnNotice", &RouteSheet::ColumnNotice)
         .function("defaultText", &RouteSheet::Default)
         .function("defaultMessage", &RouteSheet::DefaultMessage)
         .function("titleText", &RouteSheet::TitleText)

@@ -67,6 +67,8 @@ const std::string& RouteSheet::Cell(int row, int column) const {
     return route::RowText(doc_.rows.at(static_cast<std::size_t>(row)), column);
 }
 
+std::string RouteSheet::ColumnNotice(int column) const { return route::TextColumnNotice(doc_, column); }
+
 std::string RouteSheet::CellMessage(int row, int column) const {
     if (column >= route::kRouteColumnCount && column < ColumnCount()) return {};  // a text column's: no rule
     return route::ShownMessage(route::CellMessage(static_cast<RouteColumn>(column), Cell(row, column)));

@@ -84,6 +84,8 @@ public:
     // words: the text columns a paste added and the captions it left out,
     // or, after a route is opened, the text columns it has; empty if none.
     const std::string& Notice() const { return notice_; }
+    // In a text column, the status line's words for it (route::TextColumnNotice).
+    std::string ColumnNotice(int column) const;
 
     int SectionCount() const { return static_cast<int>(failed_.size()); }
     ShownSection Section(int index) const;

@@ -331,9 +331,11 @@ export function bindRoute(api) {
       cell.classList.add('active');
       byId('pickets').setAttribute('aria-activedescendant', cell.id);
     }
-    // As the window's status bar: the cell's message, else what the last
-    // paste or the opened route said of its columns.
-    const text = (active.row < sheet.rowCount() ? sheet.cellMessage(active.row, active.column) : '') || sheet.notice();
+    // As the window's status bar: the cell's message, else, in a text
+    // column, what it is, else what the last paste or the opened route said
+    // of its columns.
+    const text = (active.row < sheet.rowCount() ? sheet.cellMessage(active.row, active.column) : '') ||
+      sheet.columnNotice(active.column) || sheet.notice();
     if (cellMessage.textContent !== text) cellMessage.textContent = text;
     labelEditor(cell);
     placeEditorSoon();
