@@ -20,6 +20,8 @@ QPen PenOf(const sheets::Pen& pen) {
 QPointF PointOf(const sheets::Point& p) { return {p.x, p.y}; }
 QRectF RectOf(const sheets::Box& b) { return {b.left, b.top, b.width, b.height}; }
 
+bool IsTurned(const sheets::Text& text) { return text.degrees != 0 || text.origin != sheets::Point{}; }
+
 bool SamePen(const sheets::Pen& a, const sheets::Pen& b) {
     return a.color == b.color && a.width == b.width && a.dashed == b.dashed;
 }
@@ -38,7 +40,8 @@ QFont SheetFont(const sheets::TextFont& font) {
     return f;
 }
 
-DrawingPainter::DrawingPainter(QPainter& painter) : painter_(painter), dotsPerInch_(DotsPerInchOf(painter)) {
+DrawingPainter::DrawingPainter(QPainter& painter)
+    : painter_(painter), dotsPerInch_(DotsPerInchOf(painter)), page_(painter.worldTransform()) {
     painter_.save();
 }
 
@@ -47,9 +50,18 @@ DrawingPainter::~DrawingPainter() { painter_.restore(); }
 void DrawingPainter::paint(const sheets::Drawing& drawing) {
     for (const sheets::Primitive& item : drawing.items) {
         if (!std::holds_alternative<sheets::Line>(item)) flushLines();
+        const sheets::Text* text = std::get_if<sheets::Text>(&item);
+        if (text == nullptr || !IsTurned(*text)) upright();
         std::visit(*this, item);
     }
     flushLines();
+    upright();
+}
+
+void DrawingPainter::upright() {
+    if (!turnedBy_) return;
+    painter_.setWorldTransform(page_);
+    turnedBy_.reset();
 }
 
 std::size_t DrawingPainter::faceOf(const sheets::TextFont& font) {
@@ -128,16 +140,20 @@ void DrawingPainter::operator()(const sheets::Text& text) {
     // would shape the text once more only to place it.
     const sheets::Point start = sheets::BaselineStart(text, faces_[face].measure);
     const QString shown = ToQString(text.text);
-    if (text.degrees == 0 && text.origin == sheets::Point{}) {
+    if (!IsTurned(text)) {
         painter_.drawText(PointOf(start), shown);
         return;
     }
-    // A turned text's frame, undone at once: the font and pen stay as set.
-    const QTransform page = painter_.worldTransform();
-    painter_.translate(PointOf(text.origin));
-    painter_.rotate(-text.degrees);
-    painter_.drawText(PointOf(start), shown);
-    painter_.setWorldTransform(page);
+    // Turned texts in a row share the painter's turn (each change of it
+    // sets the PDF's whole state once more): the text's frame is the page
+    // turned about its origin, then moved to the text's origin, which in
+    // the turned page stands at the origin turned back.
+    if (turnedBy_ != text.degrees) {
+        painter_.setWorldTransform(page_);
+        painter_.rotate(-text.degrees);
+        turnedBy_ = text.degrees;
+    }
+    painter_.drawText(QTransform().rotate(text.degrees).map(PointOf(text.origin)) + PointOf(start), shown);
 }
 
 void PaintDrawing(QPainter& painter, const sheets::Drawing& drawing) { DrawingPainter(painter).paint(drawing); }

@@ -14,6 +14,7 @@
 #include <QList>
 #include <QLineF>
 #include <QRectF>
+#include <QTransform>
 
 #include <optional>
 #include <vector>
@@ -62,6 +63,8 @@ private:
     void setPen(const sheets::Pen& pen);
     void setShapePen(const std::optional<sheets::Pen>& pen);
     void flushLines();
+    // Back to the page's frame from a turned text's.
+    void upright();
 
     QPainter& painter_;
     double dotsPerInch_;
@@ -70,6 +73,10 @@ private:
     // The pen last set, unless none or not known.
     std::optional<sheets::Pen> shownPen_;
     QList<QLineF> lines_;
+    // The painter's frame when it came, and the turn it has been given for
+    // turned texts, if any.
+    QTransform page_;
+    std::optional<double> turnedBy_;
     sheets::Pen pendingPen_;
 };
 
