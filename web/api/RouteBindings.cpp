@@ -4,6 +4,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include "Outcome.h"
 #include "RouteSheet.h"
 #include "model/RouteSheetRules.h"
 #include "model/RouteError.h"
@@ -11,6 +12,7 @@
 namespace {
 
 using emscripten::val;
+using zemras::web::Outcome;
 using zemras::web::RouteSheet;
 using zemras::web::SheetChange;
 
@@ -40,19 +42,6 @@ val ChangeOf(const SheetChange& change) {
     result.set("newSections", change.reach.newSections);
     result.set("row", change.focusRow);
     result.set("column", change.focusColumn);
-    return result;
-}
-
-// {message} empty when it went through; the model's whole text when not.
-template <class Action>
-val Outcome(Action action) {
-    val result = val::object();
-    try {
-        action(result);
-        result.set("message", std::string());
-    } catch (const zemras::route::RouteError& error) {
-        result.set("message", std::string(error.text()));
-    }
     return result;
 }
 

@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "BillSheets.h"
+#include "Outcome.h"
 #include "RouteSheet.h"
 #include "model/RouteError.h"
 #include "model/Text.h"
@@ -17,24 +18,11 @@
 namespace {
 
 using emscripten::val;
+using zemras::web::Outcome;
 using namespace zemras::sheets;
 
 // A4 in whole points, as the PDF writer and A4Landscape lay it out.
 constexpr double kSheetWidthPoints = 842, kSheetHeightPoints = 595;
-
-// {message} alone when the bill cannot be computed.
-template <class Action>
-val Outcome(Action action) {
-    val result = val::object();
-    try {
-        action(result);
-        result.set("message", std::string());
-    } catch (const zemras::route::RouteError& error) {
-        result = val::object();
-        result.set("message", std::string(error.text()));
-    }
-    return result;
-}
 
 val FormatOf(const CellFormat& format) {
     val result = val::object();
