@@ -9,6 +9,7 @@
 #include "model/BillRounding.h"
 #include "model/RouteBill.h"
 #include "model/RouteDocument.h"
+#include "tests/model/SampleRoutes.h"
 
 namespace zemras::route {
 namespace {
@@ -66,13 +67,7 @@ TEST(RoundedFigure, HalfAwayFromZeroOnTheShownDigits) {
 
 // A route whose sections' volumes carry more digits than print shows.
 RouteDocument Route(std::optional<int> decimals) {
-    RouteDocument d;
-    d.fileName = "route.csv";
-    d.defaults[Index(RouteColumn::BottomWidth)] = "0,8";
-    d.defaults[Index(RouteColumn::Slope)] = "0,67";
-    d.defaults[Index(RouteColumn::Diameter)] = "315";
-    d.defaults[Index(RouteColumn::Sand)] = "0,15";
-    d.defaults[Index(RouteColumn::Pipe)] = "пластик";
+    RouteDocument d = test::RouteWithDefaults("route.csv", {.slope = "0,67", .sand = "0,15"});
     const char* const pickets[][2] = {{"ПК0+00", "1,83"}, {"ПК0+37,5", "2,115"}, {"ПК1+12,25", "1,975"},
                                       {"ПК2+00", "2,4"},  {"ПК2+63,3", "2,05"},  {"ПК3+00", "1,5"}};
     for (const auto& [chainage, depth] : pickets) {

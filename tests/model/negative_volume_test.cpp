@@ -7,6 +7,7 @@
 
 #include "model/RouteBill.h"
 #include "model/RouteDocument.h"
+#include "tests/model/SampleRoutes.h"
 
 namespace zemras::route {
 namespace {
@@ -15,14 +16,8 @@ namespace {
 // section's depth (at both its pickets) and its own cells as given, the
 // first picket's depth making the first section 2 m deep on average.
 RouteDocument RouteWithMiddleSection(const std::string& first, const std::string& depth, const RouteCells& cells) {
-    RouteDocument d;
-    d.fileName = "route.csv";
+    RouteDocument d = test::RouteWithDefaults("route.csv");
     d.fileColumn = {1, 2, 3, 4, 5, 6, 7, 8};
-    d.defaults[Index(RouteColumn::BottomWidth)] = "0,8";
-    d.defaults[Index(RouteColumn::Slope)] = "0,5";
-    d.defaults[Index(RouteColumn::Diameter)] = "315";
-    d.defaults[Index(RouteColumn::Sand)] = "0,1";
-    d.defaults[Index(RouteColumn::Pipe)] = "пластик";
     RouteCells middle = cells;
     middle[Index(RouteColumn::Chainage)] = "ПК1+00";
     middle[Index(RouteColumn::Depth)] = depth;

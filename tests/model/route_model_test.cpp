@@ -15,6 +15,7 @@
 #include "model/RouteCsv.h"
 #include "model/RouteDocument.h"
 #include "model/RouteFile.h"
+#include "tests/model/SampleRoutes.h"
 #include "route_alphabet.h"
 #include "zemras/numtext.h"
 
@@ -477,14 +478,9 @@ TEST(RouteFiles, EveryTextSurvivesEveryRoundTrip) {
 // ---- The bill, section by section ------------------------------------------------
 
 RouteDocument Route(const std::vector<RouteCells>& rows) {
-    RouteDocument d;
-    d.fileName = "route.csv";
+    RouteDocument d = test::RouteWithDefaults(
+        "route.csv", {.bottomWidth = "1", .diameter = "200", .sand = "0.1", .pipe = " ПЛАСТИК "});
     d.fileColumn = {1, 2, 3, 4, 5, 6, 7, 8};
-    d.defaults[Index(RouteColumn::BottomWidth)] = "1";
-    d.defaults[Index(RouteColumn::Slope)] = "0,5";
-    d.defaults[Index(RouteColumn::Diameter)] = "200";
-    d.defaults[Index(RouteColumn::Sand)] = "0.1";
-    d.defaults[Index(RouteColumn::Pipe)] = " ПЛАСТИК ";
     int line = 2;
     for (const RouteCells& cells : rows) d.rows.push_back({cells, line++, {}});
     return d;

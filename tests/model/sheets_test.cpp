@@ -15,6 +15,7 @@
 #include "model/sheets/BillWorkbook.h"
 #include "model/sheets/FontMetrics.h"
 #include "model/sheets/RouteDrawings.h"
+#include "tests/model/SampleRoutes.h"
 
 namespace zemras::sheets {
 namespace {
@@ -79,24 +80,7 @@ TEST(SheetsPageTest, A4LandscapeAsThePdfWriterLaysItOut) {
     EXPECT_EQ(A4Landscape(96).width, 1049);
 }
 
-RouteDocument Route(int sections, double step = 50) {
-    RouteDocument d;
-    d.fileName = "route.csv";
-    d.defaults[Index(RouteColumn::BottomWidth)] = "0,8";
-    d.defaults[Index(RouteColumn::Slope)] = "0,5";
-    d.defaults[Index(RouteColumn::Diameter)] = "315";
-    d.defaults[Index(RouteColumn::Sand)] = "0,1";
-    d.defaults[Index(RouteColumn::Pipe)] = "пластик";
-    for (int i = 0; i <= sections; ++i) {
-        route::RouteRow row;
-        // Metres with the decimal comma: "1012,5".
-        const long tenths = std::lround(i * step * 10);
-        row.cells[Index(RouteColumn::Chainage)] = std::to_string(tenths / 10) + "," + std::to_string(tenths % 10);
-        row.cells[Index(RouteColumn::Depth)] = i % 3 == 0 ? "1,5" : i % 3 == 1 ? "2,25" : "1,875";
-        d.rows.push_back(row);
-    }
-    return d;
-}
+RouteDocument Route(int sections, double step = 50) { return test::SurveyedRoute(sections, step, "route.csv"); }
 
 BillTitles Titles() {
     BillTitles titles;

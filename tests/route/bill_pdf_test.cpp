@@ -19,6 +19,7 @@
 #include "export/BillExport.h"
 #include "model/RouteBill.h"
 #include "model/RouteDocument.h"
+#include "tests/model/SampleRoutes.h"
 
 namespace zemras::route {
 namespace {
@@ -78,21 +79,7 @@ QString LineOf(const Page& page, const Word& first) {
 }
 
 RouteDocument Route(int sections, double step, const std::string& depthTail = "") {
-    RouteDocument d;
-    d.fileName = "/somewhere/route.csv";
-    d.defaults[Index(RouteColumn::BottomWidth)] = "0,8";
-    d.defaults[Index(RouteColumn::Slope)] = "0,5";
-    d.defaults[Index(RouteColumn::Diameter)] = "315";
-    d.defaults[Index(RouteColumn::Sand)] = "0,1";
-    d.defaults[Index(RouteColumn::Pipe)] = "пластик";
-    for (int i = 0; i <= sections; ++i) {
-        RouteRow row;
-        const long tenths = std::lround(i * step * 10);
-        row.cells[Index(RouteColumn::Chainage)] = std::to_string(tenths / 10) + "," + std::to_string(tenths % 10);
-        row.cells[Index(RouteColumn::Depth)] = (i % 3 == 0 ? "1,5" : i % 3 == 1 ? "2,25" : "1,875") + depthTail;
-        d.rows.push_back(row);
-    }
-    return d;
+    return test::SurveyedRoute(sections, step, "/somewhere/route.csv", depthTail);
 }
 
 // Figures as long as they come: the table is wider than a sheet at 7 pt.
