@@ -8,6 +8,7 @@
 #include <QProcess>
 
 #include "RouteWindowFixture.h"
+#include "tests/model/SampleRoutes.h"
 #include "io/RouteIo.h"
 #include "support/ModalBox.h"
 
@@ -27,13 +28,8 @@ QStringList PdfPages(const QString& path) {
 // Figures as long as they come: the table is wider than a sheet and goes
 // on in parts.
 void WriteWideRoute(const QString& path, int sections) {
-    route::RouteDocument document;
-    for (auto [column, text] : {std::pair{route::RouteColumn::BottomWidth, "0,812345678901234"},
-                                {route::RouteColumn::Slope, "0,5"},
-                                {route::RouteColumn::Diameter, "315,123456789012"},
-                                {route::RouteColumn::Sand, "0,1"},
-                                {route::RouteColumn::Pipe, "пластик"}})
-        document.defaults[static_cast<std::size_t>(route::Index(column))] = text;
+    route::RouteDocument document =
+        RouteWithDefaults({}, {.bottomWidth = "0,812345678901234", .diameter = "315,123456789012"});
     for (int i = 0; i <= sections; ++i) {
         route::RouteRow row;
         row.cells[0] = std::to_string(37 * i) + ",123456789";

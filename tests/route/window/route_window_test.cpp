@@ -23,6 +23,7 @@
 #include <thread>
 
 #include "RouteWindowFixture.h"
+#include "tests/model/SampleRoutes.h"
 #include "model/RouteCsv.h"
 #include "io/RouteIo.h"
 #include "model/RouteFile.h"
@@ -764,13 +765,7 @@ TEST_F(RouteWindowTyped, ThePrintPreviewShowsThePagesOfThePdf) {
 
 // A route of a picket every 25 m, its defaults given.
 void WriteLongRoute(const QString& path, int sections) {
-    route::RouteDocument document;
-    for (auto [column, text] : {std::pair{route::RouteColumn::BottomWidth, "0,8"},
-                                {route::RouteColumn::Slope, "0,5"},
-                                {route::RouteColumn::Diameter, "100"},
-                                {route::RouteColumn::Sand, "0,1"},
-                                {route::RouteColumn::Pipe, "пластик"}})
-        document.defaults[static_cast<std::size_t>(route::Index(column))] = text;
+    route::RouteDocument document = RouteWithDefaults({}, {.diameter = "100"});
     for (int i = 0; i <= sections; ++i) {
         route::RouteRow row;
         row.cells[0] = std::to_string(25 * i);
