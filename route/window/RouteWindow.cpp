@@ -585,6 +585,7 @@ void RouteWindow::changeEvent(QEvent* event) {
 void RouteWindow::ShowNewRoute() {
     pickets_->setCurrentIndex(sheet_->Pickets()->index(0, 0));
     FitColumns(true);
+    ShowAllPicketsColumns();
     const std::vector<std::string>& textColumns = sheet_->Document().textColumns;
     notice_ = textColumns.empty() ? QString() : TextColumnsNotice(textColumns);
     ShowCurrentMessage();

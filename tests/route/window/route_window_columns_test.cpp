@@ -9,6 +9,8 @@
 #include <QScrollBar>
 
 #include "RouteWindowFixture.h"
+#include "io/RouteIo.h"
+#include "tests/model/SampleRoutes.h"
 #include "model/RouteBill.h"
 #include "model/RouteCsv.h"
 
@@ -108,6 +110,25 @@ TEST_F(RouteWindowTest, APastedNotesColumnWidensThePicketsPaneToShowIt) {
     ASSERT_EQ(Pickets()->model()->columnCount(), notes + 1);
     EXPECT_EQ(Pickets()->horizontalScrollBar()->maximum(), 0);
     EXPECT_LE(Pickets()->columnViewportPosition(notes) + Pickets()->columnWidth(notes), Pickets()->viewport()->width());
+    EXPECT_GE(Bill()->width(), window_->width() / 4);
+}
+
+// A route opened shows every pickets column, fitted to its texts, without
+// scrolling sideways.
+TEST_F(RouteWindowTest, ARouteOpenedShowsEveryPicketsColumn) {
+    route::RouteDocument document = RouteWithDefaults({});
+    for (const char* chainage : {"ПК0+00", "ПК1+12,75", "ПК2+40,125"}) {
+        route::RouteRow row;
+        row.cells[route::Index(route::RouteColumn::Chainage)] = chainage;
+        row.cells[route::Index(route::RouteColumn::Depth)] = "1,875";
+        row.cells[route::Index(route::RouteColumn::Pipe)] = "пластик";
+        row.cells[route::Index(route::RouteColumn::Wells)] = "нет";
+        document.rows.push_back(row);
+    }
+    route::WriteRouteFile(document, Path("route.zroute"));
+    ASSERT_TRUE(window_->OpenFile(Path("route.zroute")));
+    for (int k = 0; k < 100 && Pickets()->horizontalScrollBar()->maximum() > 0; ++k) QTest::qWait(10);
+    EXPECT_EQ(Pickets()->horizontalScrollBar()->maximum(), 0);
     EXPECT_GE(Bill()->width(), window_->width() / 4);
 }
 
