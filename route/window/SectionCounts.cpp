@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "model/Parallel.h"
+
 namespace zemras::route::window {
 namespace {
 
@@ -12,10 +14,7 @@ namespace {
 constexpr int kRunLength = 256;
 
 // The workers beside the window's own thread: a core each.
-int WorkerCount() {
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(cores - 1, 1, 64);
-}
+int WorkerCount() { return std::clamp(CoreCount() - 1, 1, 64); }
 
 }  // namespace
 
