@@ -166,15 +166,17 @@ RouteError RouteBill::cellError(int row, RouteColumn column, const std::string& 
     return RouteError(document_.fileName, place, message);
 }
 
-RouteBill::Picket RouteBill::readPicket(int row) const {
+RouteBill::Picket RouteBill::readPicket(int row, BillRowContent content) const {
     const RouteCells& cells = document_.rows[static_cast<std::size_t>(row)].cells;
     Picket p;
     std::string message = ReadChainage(cells[static_cast<std::size_t>(Index(RouteColumn::Chainage))], p.picket.At);
     if (!message.empty()) throw cellError(row, RouteColumn::Chainage, message);
     message = ReadDepth(cells[static_cast<std::size_t>(Index(RouteColumn::Depth))], p.picket.DepthM);
     if (!message.empty()) throw cellError(row, RouteColumn::Depth, message);
-    p.chainageText = zemras::ChainageText(p.picket.At, kBillSeparator);
-    p.depthText = zemras::FloatToStr(p.picket.DepthM, kBillSeparator);
+    if (content == BillRowContent::AllTexts) {
+        p.chainageText = zemras::ChainageText(p.picket.At, kBillSeparator);
+        p.depthText = zemras::FloatToStr(p.picket.DepthM, kBillSeparator);
+    }
     return p;
 }
 
@@ -218,18 +220,21 @@ zemras::SectionParameters RouteBill::parametersOf(int index) const {
 }
 
 BillRow RouteBill::compute(int index, const zemras::SectionParameters& parameters, const Picket& start,
-                           const Picket& end) const {
+                           const Picket& end, BillRowContent content) const {
     BillRow bill;
     bill.number = index + 1;
     bill.startRow = index;
     bill.startLine = document_.rows[static_cast<std::size_t>(index)].line;
+    // The pickets' texts for a message, which a row of figures only has not
+    // written.
+    const auto chainageText = [](const Picket& p) { return zemras::ChainageText(p.picket.At, kBillSeparator); };
     // Pickets out of order: the picket that breaks the order and the one
     // before it, each by its line where it has one.
     if (zemras::CompareChainages(start.picket.At, end.picket.At) >= 0) {
         const auto lineOf = [&](int row) { return document_.rows[static_cast<std::size_t>(row)].line; };
         throw RouteError(
             document_.fileName, {0, 0, {}, index + 1, {}},
-            messages::PicketsOutOfOrder(end.chainageText, lineOf(index + 1), start.chainageText, lineOf(index)));
+            messages::PicketsOutOfOrder(chainageText(end), lineOf(index + 1), chainageText(start), lineOf(index)));
     }
     try {
         bill.section = zemras::CalcRouteSection(start.picket, end.picket, parameters, kBillSeparator);
@@ -242,18 +247,19 @@ BillRow RouteBill::compute(int index, const zemras::SectionParameters& parameter
         if (!volume.starts_with('-')) continue;  // FloatToStr never shows "-0"
         throw RouteError(
             document_.fileName,
-            {bill.startLine, 0, {}, index + 1, messages::SectionPickets(start.chainageText, end.chainageText)},
+            {bill.startLine, 0, {}, index + 1, messages::SectionPickets(chainageText(start), chainageText(end))},
             messages::NegativeVolume(k, volume));
     }
+    bill.pipe = parameters.Pipe;
+    bill.wells = parameters.Wells;
+    bill.decimals = decimals_;
+    if (content == BillRowContent::FiguresOnly) return bill;
     bill.startChainage = start.chainageText;
     bill.endChainage = end.chainageText;
     bill.startDepth = start.depthText;
     bill.endDepth = end.depthText;
-    bill.pipe = parameters.Pipe;
-    bill.wells = parameters.Wells;
     bill.startMetres = zemras::ChainageMetres(start.picket.At);
     bill.endMetres = zemras::ChainageMetres(end.picket.At);
-    bill.decimals = decimals_;
     bill.bottomWidth = texts_[0].Text(parameters.BottomWidthM);
     bill.slope = texts_[1].Text(parameters.SlopeRatio);
     bill.diameter = texts_[2].Text(parameters.PipeDiameterMm);
@@ -268,10 +274,10 @@ BillRow RouteBill::section(int index) const {
 }
 
 void RouteBill::sections(int first, int end, const std::function<bool(int index)>& wanted,
-                         const std::function<void(int index, const BillRow* row)>& sink) const {
-    const auto read = [this](int row) -> std::optional<Picket> {
+                         const std::function<void(int index, const BillRow* row)>& sink, BillRowContent content) const {
+    const auto read = [this, content](int row) -> std::optional<Picket> {
         try {
-            return readPicket(row);
+            return readPicket(row, content);
         } catch (const RouteError&) {
             return std::nullopt;
         }
@@ -286,7 +292,7 @@ void RouteBill::sections(int first, int end, const std::function<bool(int index)
         std::optional<BillRow> row;
         if (start && held) {
             try {
-                row = compute(i, parametersOf(i), *start, *held);
+                row = compute(i, parametersOf(i), *start, *held, content);
             } catch (const RouteError&) {
             }
         }

@@ -107,6 +107,11 @@ const char* WellsWord(bool wells);
 std::string CellMessage(RouteColumn column, std::string_view text);
 std::string DefaultMessage(RouteColumn column, std::string_view text);
 
+// What a row holds: everything, or only what the totals add (the number,
+// the section with its length and volumes, the pipe, the wells and the
+// decimals), the pickets' and parameters' texts left empty and the metres 0.
+enum class BillRowContent { AllTexts, FiguresOnly };
+
 class RouteBill {
 public:
     explicit RouteBill(const RouteDocument& document);
@@ -123,7 +128,8 @@ public:
     // sink with its row, or with nullptr where section() would raise. The
     // picket ending one section starts the next: it is read once.
     void sections(int first, int end, const std::function<bool(int index)>& wanted,
-                  const std::function<void(int index, const BillRow* row)>& sink) const;
+                  const std::function<void(int index, const BillRow* row)>& sink,
+                  BillRowContent content = BillRowContent::AllTexts) const;
 
 private:
     struct Default {
@@ -135,7 +141,7 @@ private:
     };
     struct Picket {
         zemras::RoutePicket picket;
-        std::string chainageText;
+        std::string chainageText;  // both written for BillRowContent::AllTexts only
         std::string depthText;
     };
     // FloatToStr of the last value asked for, kept: along a route the
@@ -146,10 +152,10 @@ private:
         double last = 0;
         std::string text;
     };
-    Picket readPicket(int row) const;
+    Picket readPicket(int row, BillRowContent content = BillRowContent::AllTexts) const;
     zemras::SectionParameters parametersOf(int index) const;
-    BillRow compute(int index, const zemras::SectionParameters& parameters, const Picket& start,
-                    const Picket& end) const;
+    BillRow compute(int index, const zemras::SectionParameters& parameters, const Picket& start, const Picket& end,
+                    BillRowContent content = BillRowContent::AllTexts) const;
     RouteError cellError(int row, RouteColumn column, const std::string& message) const;
     RouteError sectionError(int index, const std::string& message) const;
 

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <ostream>
+#include <utility>
 
 #include "bignum.h"
 #include "zemras/errors.h"
@@ -404,9 +405,14 @@ ScaledValue ScaleToInteger(std::uint64_t significand, std::int64_t exponent, std
     return {static_cast<std::uint64_t>(q.quotient), q.fraction};
 }
 
-}  // namespace
+// The 18 digits as one integer, 10^17 <= digits < 10^18, and X such that
+// magnitude = digits * 10^(X - 18).
+struct EighteenDigits {
+    std::uint64_t digits;
+    int exponentX;
+};
 
-detail::DecimalSignificand detail::ToDecimalSignificand(std::uint64_t significand, int exponentField) {
+EighteenDigits RoundToEighteenDigits(std::uint64_t significand, int exponentField) {
     constexpr std::uint64_t k10e17 = 100000000000000000ULL;
     constexpr std::uint64_t k10e18 = 1000000000000000000ULL;
     const std::int64_t exponent = (exponentField == 0 ? 1 : exponentField) - 16446;
@@ -431,24 +437,38 @@ detail::DecimalSignificand detail::ToDecimalSignificand(std::uint64_t significan
         rounded = k10e17;
         ++exponentX;
     }
-    // Nine digits a half, each half in 32 bits, two digits at a time.
+    return {rounded, static_cast<int>(exponentX)};
+}
+
+// The count decimal digits of value, the last at out[count - 1], two at a
+// time.
+void WriteDigits(char* out, std::uint64_t value, int count) {
     static constexpr char kPairs[] =
         "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
         "8081828384858687888990919293949596979899";
-    const auto nine = [](char* out, std::uint32_t half) {
-        for (int k = 7; k >= 1; k -= 2) {
-            const std::uint32_t pair = half % 100;
-            half /= 100;
-            out[k] = kPairs[2 * pair];
-            out[k + 1] = kPairs[2 * pair + 1];
-        }
-        out[0] = static_cast<char>('0' + half);
-    };
+    // Down to nine digits in 64 bits, the rest in 32, which divide faster.
+    for (; count > 9; count -= 2, value /= 100) {
+        const auto pair = static_cast<std::uint32_t>(value % 100);
+        out[count - 2] = kPairs[2 * pair];
+        out[count - 1] = kPairs[2 * pair + 1];
+    }
+    auto rest = static_cast<std::uint32_t>(value);
+    for (; count > 1; count -= 2, rest /= 100) {
+        const std::uint32_t pair = rest % 100;
+        out[count - 2] = kPairs[2 * pair];
+        out[count - 1] = kPairs[2 * pair + 1];
+    }
+    if (count == 1) out[0] = static_cast<char>('0' + rest);
+}
+
+}  // namespace
+
+detail::DecimalSignificand detail::ToDecimalSignificand(std::uint64_t significand, int exponentField) {
+    const EighteenDigits rounded = RoundToEighteenDigits(significand, exponentField);
     DecimalSignificand result;
-    nine(result.digits, static_cast<std::uint32_t>(rounded / 1000000000));
-    nine(result.digits + 9, static_cast<std::uint32_t>(rounded % 1000000000));
-    result.exponentX = static_cast<int>(exponentX);
+    WriteDigits(result.digits, rounded.digits, 18);
+    result.exponentX = rounded.exponentX;
     return result;
 }
 
@@ -548,33 +568,44 @@ E StrToFloatAs(std::string_view text, char separator) {
 
 template <class E>
 std::string FloatToStrAs(E value, char separator) {
-    if (value == 0) return "0";
-    if (isnan(value)) return "NAN";
-    if (isinf(value)) return value < 0 ? "-INF" : "INF";
-
-    const DecimalSignificand decimal = ToDecimalSignificand(value.Significand(), value.SignExponent() & 0x7FFF);
-    int exponentX = decimal.exponentX;
+    const std::uint64_t significand = value.Significand();
+    const int signExponent = value.SignExponent();
+    const int exponentField = signExponent & 0x7FFF;
+    bool negative;
+    if (exponentField != 0 && exponentField != 0x7FFF && (significand & detail::kIntegerBit) != 0) {
+        negative = (signExponent & detail::kExtendedSignBit) != 0;  // a normal value, told by its bits
+    } else {
+        if (value == 0) return "0";
+        if (isnan(value)) return "NAN";
+        if (isinf(value)) return value < 0 ? "-INF" : "INF";
+        negative = value < 0;
+    }
 
     // Rounding to 15 digits looks at the 16th digit alone, not at the rest.
-    char digits[15];
+    constexpr std::uint64_t k10e14 = 100000000000000ULL;
+    constexpr std::uint64_t k10e15 = 1000000000000000ULL;
+    const EighteenDigits eighteen = RoundToEighteenDigits(significand, exponentField);
+    int exponentX = eighteen.exponentX;
+    std::uint64_t fifteen = eighteen.digits / 1000;
+    if (eighteen.digits / 100 % 10 >= 5 && ++fifteen == k10e15) {
+        fifteen = k10e14;
+        ++exponentX;
+    }
+    // Trailing zeros dropped, at most 14 of them: 8, 4, 2 and 1 at a time.
     int count = 15;
-    for (int k = 0; k < 15; ++k) digits[k] = decimal.digits[k];
-    if (decimal.digits[15] >= '5') {
-        int k = 14;
-        while (k >= 0 && digits[k] == '9') digits[k--] = '0';
-        if (k >= 0) {
-            ++digits[k];
-        } else {
-            digits[0] = '1';
-            count = 1;
-            ++exponentX;
+    static constexpr std::pair<std::uint64_t, int> kZeroRuns[] = {{100000000, 8}, {10000, 4}, {100, 2}, {10, 1}};
+    for (const auto& [power, zeros] : kZeroRuns) {
+        if (fifteen % power == 0) {
+            fifteen /= power;
+            count -= zeros;
         }
     }
-    while (digits[count - 1] == '0') --count;
+    char digits[15];
+    WriteDigits(digits, fifteen, count);
 
     char out[32];
     int length = 0;
-    if (value < 0) out[length++] = '-';
+    if (negative) out[length++] = '-';
     if (exponentX > 15 || exponentX < -3) {
         out[length++] = digits[0];
         if (count > 1) {

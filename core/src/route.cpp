@@ -240,8 +240,11 @@ RouteSection CalcRouteSection(const RoutePicket& start, const RoutePicket& end, 
     in.LengthM = StoreDouble(StrToFloat(section.LengthText, separator));
     in.PipeDiameterMm = parameters.PipeDiameterMm;
     in.SandHeightM = parameters.SandHeightM;
-    in.WellAllowancePct = StoreDouble(StrToFloat(parameters.Wells ? "1" : "0", separator));
-    in.ExtraAllowancePct = StoreDouble(StrToFloat("0", separator));
+    // "1" and "0" read alike under either separator, so they are read once.
+    static const double kOne = StoreDouble(StrToFloat("1", separator));
+    static const double kZero = StoreDouble(StrToFloat("0", separator));
+    in.WellAllowancePct = parameters.Wells ? kOne : kZero;
+    in.ExtraAllowancePct = kZero;
 
     const TrenchResult& r = section.Volumes =
         parameters.Pipe == PipeFamily::Steel ? CalcTrenchSteel(in) : CalcTrenchPlastic(in);

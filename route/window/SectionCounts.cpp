@@ -107,7 +107,8 @@ void Recount::Work(const RouteDocument& document) {
             [&](int i, const BillRow* row) {
                 if (row) runSums.add(*row);
                 computed.emplace_back(i, row != nullptr);
-            });
+            },
+            BillRowContent::FiguresOnly);
         const std::lock_guard lock(adding_);
         for (const auto& [i, counted] : computed) counts_.Mark(i, counted);
         counts_.sums.add(runSums);

@@ -591,39 +591,49 @@ TEST(RouteBill, ErrorsNameTheirPlace) {
 
 // A run of sections read one after another, each end picket the next
 // start, gives each section as section() gives it, a failing one as none,
-// whatever picket or parameter fails and whichever sections are skipped.
+// whatever picket or parameter fails and whichever sections are skipped;
+// a row of figures only has the same figures.
 TEST(RouteBill, SectionsOneAfterAnotherAreEachSection) {
     RouteDocument d = Route(kRows);
-    d.rows.insert(d.rows.end(), d.rows.begin(), d.rows.end());  // pickets out of order where the copy starts
+    const RouteRows copy = d.rows;
+    d.rows.insert(d.rows.end(), copy.begin(), copy.end());  // pickets out of order where the copy starts
     d.rows[1].cells[Index(RouteColumn::Depth)] = "1..5";
     d.rows[3].cells[Index(RouteColumn::Slope)] = "крутой";
+    d.rows[2].cells[Index(RouteColumn::Wells)] = "да";
     d.rows.back().cells[Index(RouteColumn::Chainage)] = "";
     const RouteBill bill(d);
-    const auto expected = [&](int i) -> std::string {
-        try {
-            const auto texts = bill.section(i).texts();
-            std::string text;
-            for (const std::string& t : texts) text += t + '|';
+    const auto shown = [](const BillRow& row, BillRowContent content) {
+        std::string text;
+        if (content == BillRowContent::AllTexts) {
+            for (const std::string& t : row.texts()) text += t + '|';
             return text;
-        } catch (const RouteError&) {
-            return "fails";
         }
+        text = std::to_string(row.number) + '|' + row.section.LengthText + '|' + PipeWord(row.pipe) + '|' +
+               WellsWord(row.wells) + '|';
+        for (std::size_t k = 0; k < kBillVolumeCount; ++k) text += row.volumeText(k) + '|';
+        return text;
     };
-    for (const int skipped : {-1, 0, 2, 3}) {
-        SCOPED_TRACE(skipped);
-        std::vector<int> seen;
-        bill.sections(
-            0, bill.sectionCount(), [&](int i) { return skipped < 0 || (i != skipped && i != skipped + 1); },
-            [&](int i, const BillRow* row) {
-                seen.push_back(i);
-                std::string text = "fails";
-                if (row) {
-                    text.clear();
-                    for (const std::string& t : row->texts()) text += t + '|';
-                }
-                EXPECT_EQ(text, expected(i)) << "section " << i;
-            });
-        EXPECT_EQ(seen.size(), static_cast<std::size_t>(bill.sectionCount() - (skipped < 0 ? 0 : 2)));
+    for (const BillRowContent content : {BillRowContent::AllTexts, BillRowContent::FiguresOnly}) {
+        const auto expected = [&](int i) -> std::string {
+            try {
+                return shown(bill.section(i), content);
+            } catch (const RouteError&) {
+                return "fails";
+            }
+        };
+        for (const int skipped : {-1, 0, 2, 3}) {
+            SCOPED_TRACE(testing::Message()
+                         << "skipped " << skipped << ", figures only " << (content == BillRowContent::FiguresOnly));
+            std::vector<int> seen;
+            bill.sections(
+                0, bill.sectionCount(), [&](int i) { return skipped < 0 || (i != skipped && i != skipped + 1); },
+                [&](int i, const BillRow* row) {
+                    seen.push_back(i);
+                    EXPECT_EQ(row ? shown(*row, content) : "fails", expected(i)) << "section " << i;
+                },
+                content);
+            EXPECT_EQ(seen.size(), static_cast<std::size_t>(bill.sectionCount() - (skipped < 0 ? 0 : 2)));
+        }
     }
 }
 
