@@ -33,7 +33,7 @@ std::string ReadParameter(RouteColumn column, std::string_view text, Parameter& 
         else return Quoted(text) + messages::kNoWellsWord;
     } else {
         try {
-            value.number = zemras::ReadRouteNumber(std::string(text));
+            value.number = zemras::ReadRouteNumber(text);
         } catch (const zemras::Exception& e) {
             return TextErrorMessage(e, text);
         }
@@ -44,7 +44,7 @@ std::string ReadParameter(RouteColumn column, std::string_view text, Parameter& 
 std::string ReadChainage(std::string_view text, zemras::Chainage& at) {
     if (IsEmptyCell(text)) return messages::kNoPicket;
     try {
-        at = zemras::ParseChainage(std::string(text));
+        at = zemras::ParseChainage(text);
     } catch (const zemras::Exception& e) {
         return TextErrorMessage(e, text);
     }
@@ -53,7 +53,7 @@ std::string ReadChainage(std::string_view text, zemras::Chainage& at) {
 
 std::string ReadDepth(std::string_view text, double& depth) {
     try {
-        depth = zemras::ReadRouteNumber(std::string(text));
+        depth = zemras::ReadRouteNumber(text);
     } catch (const zemras::Exception& e) {
         return TextErrorMessage(e, text);
     }
@@ -219,9 +219,8 @@ zemras::SectionParameters RouteBill::parametersOf(int index) const {
     return parameters;
 }
 
-BillRow RouteBill::compute(int index, const zemras::SectionParameters& parameters, const Picket& start,
-                           const Picket& end, BillRowContent content) const {
-    BillRow bill;
+void RouteBill::compute(int index, const zemras::SectionParameters& parameters, const Picket& start, const Picket& end,
+                        BillRowContent content, BillRow& bill) const {
     bill.number = index + 1;
     bill.startRow = index;
     bill.startLine = document_.rows[static_cast<std::size_t>(index)].line;
@@ -237,7 +236,7 @@ BillRow RouteBill::compute(int index, const zemras::SectionParameters& parameter
             messages::PicketsOutOfOrder(chainageText(end), lineOf(index + 1), chainageText(start), lineOf(index)));
     }
     try {
-        bill.section = zemras::CalcRouteSection(start.picket, end.picket, parameters, kBillSeparator);
+        zemras::CalcRouteSection(start.picket, end.picket, parameters, kBillSeparator, bill.section);
     } catch (const zemras::Exception& e) {
         throw sectionError(index, CalculationErrorMessage(e));
     }
@@ -253,7 +252,7 @@ BillRow RouteBill::compute(int index, const zemras::SectionParameters& parameter
     bill.pipe = parameters.Pipe;
     bill.wells = parameters.Wells;
     bill.decimals = decimals_;
-    if (content == BillRowContent::FiguresOnly) return bill;
+    if (content == BillRowContent::FiguresOnly) return;
     bill.startChainage = start.chainageText;
     bill.endChainage = end.chainageText;
     bill.startDepth = start.depthText;
@@ -264,13 +263,14 @@ BillRow RouteBill::compute(int index, const zemras::SectionParameters& parameter
     bill.slope = texts_[1].Text(parameters.SlopeRatio);
     bill.diameter = texts_[2].Text(parameters.PipeDiameterMm);
     bill.sand = texts_[3].Text(parameters.SandHeightM);
-    return bill;
 }
 
 BillRow RouteBill::section(int index) const {
     const Picket start = readPicket(index);
     const zemras::SectionParameters parameters = parametersOf(index);
-    return compute(index, parameters, start, readPicket(index + 1));
+    BillRow bill;
+    compute(index, parameters, start, readPicket(index + 1), BillRowContent::AllTexts, bill);
+    return bill;
 }
 
 void RouteBill::sections(int first, int end, const std::function<bool(int index)>& wanted,
@@ -284,19 +284,21 @@ void RouteBill::sections(int first, int end, const std::function<bool(int index)
     };
     int heldRow = -1;  // the row whose picket (none: it fails) is held
     std::optional<Picket> held;
+    BillRow row;  // one row written over, its texts' storage reused
     for (int i = first; i < end; ++i) {
         if (!wanted(i)) continue;
         std::optional<Picket> start = heldRow == i ? std::move(held) : read(i);
         held = read(i + 1);
         heldRow = i + 1;
-        std::optional<BillRow> row;
+        bool computed = false;
         if (start && held) {
             try {
-                row = compute(i, parametersOf(i), *start, *held, content);
+                compute(i, parametersOf(i), *start, *held, content, row);
+                computed = true;
             } catch (const RouteError&) {
             }
         }
-        sink(i, row ? &*row : nullptr);
+        sink(i, computed ? &row : nullptr);
     }
 }
 
@@ -304,10 +306,11 @@ BillTotals RouteBill::forEach(const std::function<void(const BillRow&)>& sink) c
     if (sectionCount() == 0) throw RouteError(document_.fileName, {}, messages::kNoSections);
     BillTotals totals(decimals_);
     Picket start = readPicket(0);
+    BillRow row;  // one row written over, its texts' storage reused
     for (int i = 0; i < sectionCount(); ++i) {
         const zemras::SectionParameters parameters = parametersOf(i);
         Picket end = readPicket(i + 1);
-        const BillRow row = compute(i, parameters, start, end);
+        compute(i, parameters, start, end, BillRowContent::AllTexts, row);
         totals.add(row);
         sink(row);
         start = std::move(end);

@@ -123,10 +123,12 @@ public:
     // Section index (0-based) from rows index and index + 1.
     BillRow section(int index) const;
     // Every section in order, then the totals; the first error stops it.
+    // The row given to sink lives until sink returns.
     BillTotals forEach(const std::function<void(const BillRow&)>& sink) const;
     // The sections of [first, end) that are wanted, in order, each given to
     // sink with its row, or with nullptr where section() would raise. The
-    // picket ending one section starts the next: it is read once.
+    // picket ending one section starts the next: it is read once. A row
+    // lives until sink returns.
     void sections(int first, int end, const std::function<bool(int index)>& wanted,
                   const std::function<void(int index, const BillRow* row)>& sink,
                   BillRowContent content = BillRowContent::AllTexts) const;
@@ -154,8 +156,9 @@ private:
     };
     Picket readPicket(int row, BillRowContent content = BillRowContent::AllTexts) const;
     zemras::SectionParameters parametersOf(int index) const;
-    BillRow compute(int index, const zemras::SectionParameters& parameters, const Picket& start, const Picket& end,
-                    BillRowContent content = BillRowContent::AllTexts) const;
+    // Writes every field of bill (the texts only for AllTexts).
+    void compute(int index, const zemras::SectionParameters& parameters, const Picket& start, const Picket& end,
+                 BillRowContent content, BillRow& bill) const;
     RouteError cellError(int row, RouteColumn column, const std::string& message) const;
     RouteError sectionError(int index, const std::string& message) const;
 

@@ -566,8 +566,14 @@ E StrToFloatAs(std::string_view text, char separator) {
     return number.negative ? -magnitude : magnitude;
 }
 
+// The text FloatToStr writes, into out; its length.
 template <class E>
-std::string FloatToStrAs(E value, char separator) {
+int WriteFloatText(E value, char separator, char (&out)[32]) {
+    const auto copied = [&out](const char* text) {
+        int length = 0;
+        for (; text[length] != '\0'; ++length) out[length] = text[length];
+        return length;
+    };
     const std::uint64_t significand = value.Significand();
     const int signExponent = value.SignExponent();
     const int exponentField = signExponent & 0x7FFF;
@@ -575,9 +581,9 @@ std::string FloatToStrAs(E value, char separator) {
     if (exponentField != 0 && exponentField != 0x7FFF && (significand & detail::kIntegerBit) != 0) {
         negative = (signExponent & detail::kExtendedSignBit) != 0;  // a normal value, told by its bits
     } else {
-        if (value == 0) return "0";
-        if (isnan(value)) return "NAN";
-        if (isinf(value)) return value < 0 ? "-INF" : "INF";
+        if (value == 0) return copied("0");
+        if (isnan(value)) return copied("NAN");
+        if (isinf(value)) return copied(value < 0 ? "-INF" : "INF");
         negative = value < 0;
     }
 
@@ -603,7 +609,6 @@ std::string FloatToStrAs(E value, char separator) {
     char digits[15];
     WriteDigits(digits, fifteen, count);
 
-    char out[32];
     int length = 0;
     if (negative) out[length++] = '-';
     if (exponentX > 15 || exponentX < -3) {
@@ -637,7 +642,13 @@ std::string FloatToStrAs(E value, char separator) {
             for (int k = exponentX; k < count; ++k) out[length++] = digits[k];
         }
     }
-    return std::string(out, static_cast<std::size_t>(length));
+    return length;
+}
+
+template <class E>
+std::string FloatToStrAs(E value, char separator) {
+    char out[32];
+    return std::string(out, static_cast<std::size_t>(WriteFloatText(value, separator, out)));
 }
 
 template <class E>
@@ -695,6 +706,11 @@ Extended StrToFloat(std::string_view text, char separator) { return detail::StrT
 std::string FloatToStr(Extended value) { return detail::FloatToStrAs(value, g_decimalSeparator); }
 
 std::string FloatToStr(Extended value, char separator) { return detail::FloatToStrAs(value, separator); }
+
+void FloatToStr(Extended value, char separator, std::string& text) {
+    char out[32];
+    text.assign(out, static_cast<std::size_t>(detail::WriteFloatText(value, separator, out)));
+}
 
 Extended DecimalToExtended(std::string_view plainDecimal) {
     return detail::DecimalToExtendedAs<Extended>(plainDecimal);

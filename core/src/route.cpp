@@ -223,13 +223,19 @@ double ReadRouteNumber(std::string_view text) {
 
 RouteSection CalcRouteSection(const RoutePicket& start, const RoutePicket& end, const SectionParameters& parameters,
                               char separator) {
+    RouteSection section;
+    CalcRouteSection(start, end, parameters, separator, section);
+    return section;
+}
+
+void CalcRouteSection(const RoutePicket& start, const RoutePicket& end, const SectionParameters& parameters,
+                      char separator, RouteSection& section) {
     if (CompareChainages(start.At, end.At) >= 0) {
         throw ERouteError("пикет конца " + ChainageText(end.At, separator) + " не дальше пикета начала " +
                           ChainageText(start.At, separator) + ": пикеты должны возрастать");
     }
-    RouteSection section;
-    section.LengthText = FloatToStr(DecimalToExtended(ChainageDifference(start.At, end.At)), separator);
-    section.AverageDepthText = FloatToStr(CalcAverageDepth(start.DepthM, end.DepthM), separator);
+    FloatToStr(DecimalToExtended(ChainageDifference(start.At, end.At)), separator, section.LengthText);
+    FloatToStr(CalcAverageDepth(start.DepthM, end.DepthM), separator, section.AverageDepthText);
 
     // The trench tab's fields in its reading order, as the user would type
     // them; the hidden allowance fields hold "1" or "0" and "0".
@@ -248,11 +254,10 @@ RouteSection CalcRouteSection(const RoutePicket& start, const RoutePicket& end, 
 
     const TrenchResult& r = section.Volumes =
         parameters.Pipe == PipeFamily::Steel ? CalcTrenchSteel(in) : CalcTrenchPlastic(in);
-    section.VolumeTexts = {FloatToStr(r.MachineExcavation, separator), FloatToStr(r.ManualFinishing, separator),
-                           FloatToStr(r.Backfill, separator),          FloatToStr(r.ManualBackfill, separator),
-                           FloatToStr(r.ExcessSoil, separator),        FloatToStr(r.SandVolume, separator),
-                           FloatToStr(r.PipeVolume, separator)};
-    return section;
+    const double volumes[] = {r.MachineExcavation, r.ManualFinishing, r.Backfill,  r.ManualBackfill,
+                              r.ExcessSoil,        r.SandVolume,      r.PipeVolume};
+    for (std::size_t k = 0; k < section.VolumeTexts.size(); ++k)
+        FloatToStr(volumes[k], separator, section.VolumeTexts[k]);
 }
 
 constexpr std::array<const char*, 7> RouteVolumeCaptions = {

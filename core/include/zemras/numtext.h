@@ -26,6 +26,9 @@ Extended StrToFloat(std::string_view text, char separator);
 // Number to text: general format, 15 significant digits. Never fails.
 std::string FloatToStr(Extended value);
 std::string FloatToStr(Extended value, char separator);
+// The same written over text, whose storage is reused: one figure after
+// another, as along a route, with no new allocation.
+void FloatToStr(Extended value, char separator, std::string& text);
 
 // The extended value nearest an exact decimal, ties to even. The text is
 // "[-]digits[.digits]" with the point, no exponent, as exact decimal

@@ -103,6 +103,10 @@ struct RouteSection {
 // section.
 RouteSection CalcRouteSection(const RoutePicket& start, const RoutePicket& end, const SectionParameters& parameters,
                               char separator);
+// The same written over a section, whose texts' storage is reused: one
+// section after another along a route.
+void CalcRouteSection(const RoutePicket& start, const RoutePicket& end, const SectionParameters& parameters,
+                      char separator, RouteSection& section);
 
 // The trench tab's result captions without the leading "- ", in
 // TrenchResult order: the bill's volume column headings.
