@@ -23,11 +23,12 @@ namespace zemras::route {
 namespace {
 
 // The workbook goes straight into the staging file, and the library's own
-// scratch files (the sheet's rows, in constant-memory mode) into the same
-// folder: no second copy anywhere, nothing in the temporary folder.
+// scratch files (the sheet's rows, in constant-memory mode) into the staging
+// file's private scratch folder beside it: no second copy anywhere, nothing
+// in the temporary folder, nothing left when the export is ended.
 class Workbook {
 public:
-    Workbook(AtomicFile& out, const std::string& sheetName) : out_(out), scratch_(out.folder()) {
+    Workbook(AtomicFile& out, const std::string& sheetName) : out_(out), scratch_(out.scratchFolder()) {
         lxw_workbook_options options{};
         options.constant_memory = LXW_TRUE;
         options.tmpdir = scratch_.data();

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,28 +24,51 @@ constexpr const char* kStagingMark = ".zemras-part.";
 
 // --- Staging files the signal handlers remove ------------------------------
 
-// A fixed table, so that a handler reads it without locks or allocation:
-// an entry is free (0), being filled (1) or holds a staging file's path (2).
+// A fixed table, so that a handler reads it without locks or allocation.
+enum StagingState { kFree, kBeingFilled, kStagingFile, kScratchFolder };
 struct StagingEntry {
-    std::atomic<int> state{0};
+    std::atomic<int> state{kFree};
     char path[4096];
 };
 StagingEntry gStaging[32];
 
-int RememberStaging(const std::string& path) {
+int RememberStaging(const std::string& path, StagingState kind = kStagingFile) {
     for (int k = 0; k < static_cast<int>(std::size(gStaging)); ++k) {
         StagingEntry& entry = gStaging[k];
-        int free = 0;
-        if (path.size() >= sizeof entry.path || !entry.state.compare_exchange_strong(free, 1)) continue;
+        int free = kFree;
+        if (path.size() >= sizeof entry.path || !entry.state.compare_exchange_strong(free, kBeingFilled)) continue;
         std::memcpy(entry.path, path.c_str(), path.size() + 1);
-        entry.state.store(2, std::memory_order_release);
+        entry.state.store(kind, std::memory_order_release);
         return k;
     }
     return -1;  // a later run removes it, should this program be killed
 }
 
 void ForgetStaging(int slot) {
-    if (slot >= 0) gStaging[slot].state.store(0, std::memory_order_release);
+    if (slot >= 0) gStaging[slot].state.store(kFree, std::memory_order_release);
+}
+
+// Removes a scratch folder (the name, from the folder at) with the files in
+// it, by calls a signal handler may make. Files that another thread makes
+// meanwhile go on the next pass; once the folder is gone none can be made.
+void RemoveScratchFolder(int at, const char* name) noexcept {
+    for (int pass = 0; pass < 100; ++pass) {
+        const int folder = openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (folder < 0) return;
+        alignas(dirent64) char entries[4096];
+        long size = 0;
+        while ((size = syscall(SYS_getdents64, folder, entries, sizeof entries)) > 0) {
+            for (long offset = 0; offset < size;) {
+                const auto* entry = reinterpret_cast<const dirent64*>(entries + offset);
+                const char* file = entry->d_name;
+                const bool dots = file[0] == '.' && (file[1] == '\0' || (file[1] == '.' && file[2] == '\0'));
+                if (!dots) unlinkat(folder, file, 0);
+                offset += entry->d_reclen;
+            }
+        }
+        close(folder);
+        if (unlinkat(at, name, AT_REMOVEDIR) == 0 || errno != ENOTEMPTY) return;
+    }
 }
 
 // --- Names -------------------------------------------------------------------
@@ -104,14 +128,15 @@ pid_t StagingWriter(const char* name) {
     return pid;
 }
 
-// Staging files of writers that were killed: their processes are gone.
+// Staging files and scratch folders of writers that were killed: their
+// processes are gone.
 void RemoveDeadStaging(const std::string& folder) {
     DIR* dir = opendir(folder.c_str());
     if (dir == nullptr) return;
     while (const dirent* entry = readdir(dir)) {
         const pid_t writer = StagingWriter(entry->d_name);
-        if (writer <= 0 || writer == getpid()) continue;
-        if (kill(writer, 0) != 0 && errno == ESRCH) unlinkat(dirfd(dir), entry->d_name, 0);
+        if (writer <= 0 || writer == getpid() || kill(writer, 0) == 0 || errno != ESRCH) continue;
+        if (unlinkat(dirfd(dir), entry->d_name, 0) != 0) RemoveScratchFolder(dirfd(dir), entry->d_name);
     }
     closedir(dir);
 }
@@ -172,8 +197,11 @@ bool WriteAll(int descriptor, const char* data, std::size_t size) {
 }
 
 void RemoveStagingFilesNow() noexcept {
-    for (StagingEntry& entry : gStaging)
-        if (entry.state.load(std::memory_order_acquire) == 2) unlink(entry.path);
+    for (StagingEntry& entry : gStaging) {
+        const int state = entry.state.load(std::memory_order_acquire);
+        if (state == kStagingFile) unlink(entry.path);
+        if (state == kScratchFolder) RemoveScratchFolder(AT_FDCWD, entry.path);
+    }
 }
 
 AtomicFile::AtomicFile(QString path) : path_(std::move(path)) {
@@ -210,10 +238,33 @@ AtomicFile::AtomicFile(QString path) : path_(std::move(path)) {
 AtomicFile::~AtomicFile() { discard(); }
 
 void AtomicFile::discard() noexcept {
+    removeScratchFolder();
     if (descriptor_ >= 0) close(descriptor_);
     descriptor_ = -1;
     if (!unnamed_ && !committed_) unlink(stagingName_.c_str());
     ForgetStaging(std::exchange(slot_, -1));
+}
+
+const std::string& AtomicFile::scratchFolder() {
+    const std::string name = FolderAndName(target_).second;
+    for (unsigned attempt = 0; scratchFolder_.empty(); ++attempt) {
+        std::string folder = folder_ + '/' + StagingName(name, attempt);
+        scratchSlot_ = RememberStaging(folder, kScratchFolder);
+        if (mkdir(folder.c_str(), 0700) == 0) {
+            scratchFolder_ = std::move(folder);
+            break;
+        }
+        const int error = errno;
+        ForgetStaging(std::exchange(scratchSlot_, -1));
+        if (error != EEXIST || attempt > 100) fail(error);
+    }
+    return scratchFolder_;
+}
+
+void AtomicFile::removeScratchFolder() noexcept {
+    if (!scratchFolder_.empty()) RemoveScratchFolder(AT_FDCWD, scratchFolder_.c_str());
+    scratchFolder_.clear();
+    ForgetStaging(std::exchange(scratchSlot_, -1));
 }
 
 void AtomicFile::fail(int error, const QString& otherwise) {
@@ -243,6 +294,7 @@ void AtomicFile::write(const char* data, std::size_t size) {
 void AtomicFile::commit() {
     checkAbandoned();
     if (error_ != 0) fail(error_);
+    removeScratchFolder();
     flushBuffer();
     struct stat old {};
     if (stat(target_.c_str(), &old) == 0) {

@@ -5,7 +5,10 @@
 // unnamed one (O_TMPFILE) where the file system has it, so that a killed
 // program leaves nothing behind, else a hidden one named
 // ".<name>.zemras-part.<pid>.XXXXXX", which the next program to write in
-// that folder removes once its writer is gone. Every write is checked;
+// that folder removes once its writer is gone. A library that writes
+// scratch files of its own gets a private folder for them, named the same
+// way and removed with what it holds on the same occasions, and when the
+// file is committed or dropped. Every write is checked;
 // commit() flushes, fsyncs, then puts the file in place with one rename and
 // fsyncs the folder. Until then, and on any failure, a file already at the
 // path stays byte for byte as it was. A symbolic link at the path stays a
@@ -40,9 +43,9 @@ bool SameFile(int descriptor, const QString& path);
 // interruptions; false with errno set when it could not.
 bool WriteAll(int descriptor, const char* data, std::size_t size);
 
-// Removes the named staging files of writers still at work. Safe to call
-// from a signal handler: the program is ending and nothing it leaves may
-// stay.
+// Removes the named staging files and scratch folders of writers still at
+// work. Safe to call from a signal handler: the program is ending and
+// nothing it leaves may stay.
 void RemoveStagingFilesNow() noexcept;
 
 class AtomicFile {
@@ -65,10 +68,13 @@ public:
     void write(std::string_view text) { write(text.data(), text.size()); }
 
     // For a library that writes only named files: a name under which it
-    // opens the staging file afresh, and the folder for its scratch files.
-    // What it writes there replaces anything written with write().
+    // opens the staging file afresh. What it writes there replaces anything
+    // written with write().
     const std::string& stagingName() const { return stagingName_; }
-    const std::string& folder() const { return folder_; }
+    // The private folder for such a library's scratch files, in the
+    // target's folder (no second copy on another disk), made on the first
+    // call. The library must be done with it before commit().
+    const std::string& scratchFolder();
     // A failure of such a library: errno as it left it, or else its text.
     [[noreturn]] void fail(int error, const QString& otherwise = {});
 
@@ -84,6 +90,7 @@ public:
 private:
     void flushBuffer();
     void discard() noexcept;
+    void removeScratchFolder() noexcept;
 
     QString path_;        // as given, for messages
     std::string target_;  // the file replaced: the path, a link followed
@@ -91,6 +98,8 @@ private:
     std::string stagingName_;
     int descriptor_ = -1;
     int slot_ = -1;  // the staging file's entry for the signal handlers
+    std::string scratchFolder_;
+    int scratchSlot_ = -1;
     bool unnamed_ = false;
     bool committed_ = false;
     int error_ = 0;  // the first failure; later writes are refused

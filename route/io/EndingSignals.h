@@ -1,11 +1,11 @@
 // The signals that end the program from outside (Ctrl+C, kill, a closed
 // terminal or session: SIGINT, SIGTERM, SIGHUP) leave nothing behind.
 //
-// On the command line the handler itself removes the staging files of the
-// export under way (nothing else is safe inside a handler), then the signal
-// ends the program as it would have. The window instead hears of the
-// signal in its event loop, through a pipe the handler writes to, and does
-// there what must be done before it ends.
+// On the command line the handler itself removes the staging files and
+// scratch folders of the export under way (nothing else is safe inside a
+// handler), then the signal ends the program as it would have. The window
+// instead hears of the signal in its event loop, through a pipe the handler
+// writes to, and does there what must be done before it ends.
 #pragma once
 
 #include <functional>

@@ -11,6 +11,7 @@ outside through the namespace's holder process: /proc/<pid>/root/<folder>.
 Where no namespace may be made, those tests are skipped, saying why.
 """
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -314,12 +315,30 @@ class KilledExport(Outputs):
         self.assertIsNone(process.poll(), "the export ended before it could be killed")
         return process
 
-    def writing(self, pid):
+    @staticmethod
+    def open_files(pid):
         try:
-            links = [os.readlink("/proc/%d/fd/%s" % (pid, fd)) for fd in os.listdir("/proc/%d/fd" % pid)]
+            return [os.readlink("/proc/%d/fd/%s" % (pid, fd)) for fd in os.listdir("/proc/%d/fd" % pid)]
         except OSError:
-            return False
-        return any(link.endswith(" (deleted)") or link.startswith(self.out_folder + "/") for link in links)
+            return []
+
+    def writing(self, pid):
+        return any(link.endswith(" (deleted)") or link.startswith(self.out_folder + "/")
+                   for link in self.open_files(pid))
+
+    def scratch_folders(self, process):
+        """The folders of libxlsxwriter's scratch files ("tmp.XXXXXXXXXX",
+        removed as soon as made), once it has one open."""
+        while process.poll() is None:
+            folders = {os.path.dirname(link[:-len(" (deleted)")]) for link in self.open_files(process.pid)
+                       if link.endswith(" (deleted)") and os.path.basename(link).startswith("tmp.")}
+            if folders:
+                return folders
+            time.sleep(0.01)
+        self.fail("the export ended before it made a scratch file")
+
+    def staging_pattern(self, pid):
+        return r"\.bill\.xlsx\.zemras-part\.%d\.[a-z0-9]{6}$" % pid
 
     def assert_nothing_left(self):
         self.assertEqual(contents(self.out_folder), self.old)
@@ -332,6 +351,40 @@ class KilledExport(Outputs):
                 process.send_signal(number)
                 self.assertEqual(process.wait(timeout=60), -number)
                 self.assert_nothing_left()
+
+    def test_scratch_files_are_made_in_a_private_folder_that_a_signal_removes(self):
+        # A signal between a scratch file's making and its removal would
+        # leave it, were it not in a folder of the export's own.
+        process = self.start_export()
+        folders = self.scratch_folders(process)
+        self.assertEqual(len(folders), 1, folders)
+        folder = folders.pop()
+        self.assertEqual(os.path.dirname(folder), self.out_folder)
+        self.assertRegex(os.path.basename(folder), self.staging_pattern(process.pid))
+        process.send_signal(signal.SIGHUP)
+        self.assertEqual(process.wait(timeout=60), -signal.SIGHUP)
+        self.assert_nothing_left()
+
+    def test_the_next_run_removes_the_scratch_folders_of_dead_writers_only(self):
+        finished = subprocess.Popen(["true"])
+        finished.wait()
+        folders = {  # name: whether the next run removes it
+            ".bill.xlsx.zemras-part.%d.abc123" % finished.pid: True,
+            ".bill.xlsx.zemras-part.%d.abc123" % os.getpid(): False,  # its writer is at work
+            "photos": False,
+        }
+        for name in folders:
+            os.mkdir(os.path.join(self.out_folder, name))
+            with open(os.path.join(self.out_folder, name, "tmp.0123456789"), "wb") as f:
+                f.write(b"rows")
+        status, stderr = run(["--export-filename=" + os.path.join(self.out_folder, "next.csv"),
+                              os.path.join(EXAMPLES, "route.zroute")])
+        self.assertEqual((status, stderr), (0, ""))
+        kept = sorted([*self.old, "next.csv", *(name for name, removed in folders.items() if not removed)])
+        self.assertEqual(listing(self.out_folder), kept)
+        for name in kept:
+            if name in folders:
+                self.assertEqual(listing(os.path.join(self.out_folder, name)), ["tmp.0123456789"])
 
     def test_kill_leaves_nothing_in_the_temporary_folder_and_the_next_run_clears_up(self):
         process = self.start_export()
@@ -355,17 +408,22 @@ class KilledExport(Outputs):
     def test_a_named_staging_file_is_removed_on_a_signal_or_by_the_next_run(self):
         prefix = self.without_unnamed_files()
         process = self.start_export(prefix)
-        staging = [name for name in listing(self.out_folder) if name not in self.old]
-        self.assertEqual(len(staging), 1, "one staging file, named for OUT")
-        self.assertTrue(staging[0].startswith(".bill.xlsx."), staging)
+        staging = [name for name in listing(self.out_folder)
+                   if name not in self.old and not os.path.isdir(os.path.join(self.out_folder, name))]
+        self.assertEqual(len(staging), 1, "one staging file, beside its scratch folder")
+        self.assertRegex(staging[0], self.staging_pattern(process.pid))
         process.send_signal(signal.SIGTERM)
         self.assertEqual(process.wait(timeout=60), -signal.SIGTERM)
         self.assert_nothing_left()
 
         process = self.start_export(prefix)
+        self.scratch_folders(process)
         process.kill()
         process.wait(timeout=60)
-        self.assertEqual(len(listing(self.out_folder)), len(self.old) + 1, "kill -9 leaves its staging file")
+        left = [name for name in listing(self.out_folder) if name not in self.old]
+        self.assertEqual(len(left), 2, "kill -9 leaves its staging file and scratch folder")
+        for name in left:
+            self.assertRegex(name, self.staging_pattern(process.pid))
         self.assertEqual(listing(self.temporary), [])
         status, stderr = run(["--export-filename=" + os.path.join(self.out_folder, "next.csv"),
                               os.path.join(EXAMPLES, "route.zroute")])
