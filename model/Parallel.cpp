@@ -1,6 +1,9 @@
 #include "Parallel.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
 #include <exception>
 #include <mutex>
 #include <system_error>
@@ -31,6 +34,86 @@ void RunParts(int parts, const std::function<void(int part)>& run) {
 #else
 int CoreCount() { return std::max(1, static_cast<int>(std::thread::hardware_concurrency())); }
 
+namespace {
+
+// Threads kept for the parts of jobs, made at the first job and parked
+// between jobs. A thread made and ended for each part costs more than many
+// a part: its stack is handed back page by page and every core is told,
+// some 0.1 ms a thread here. One job at a time has them; a job that finds
+// them taken (another thread's, or a part starting a job of its own) makes
+// threads of its own, as before.
+class Workers {
+public:
+    static Workers& Shared() {
+        static Workers* const workers = new Workers(CoreCount() - 1);  // kept to the program's end
+        return *workers;
+    }
+
+    // Runs part(0) ... part(parts - 1) on the kept threads and the caller's;
+    // false, with nothing run, when the threads are taken.
+    bool TryRun(int parts, const std::function<void(int)>& part) {
+        {
+            const std::lock_guard lock(mutex_);
+            if (taken_ || threads_.empty()) return false;
+            taken_ = true;
+            job_ = &part;
+            parts_ = parts;
+            next_.store(0);
+            ++round_;
+        }
+        wake_.notify_all();
+        for (int k = next_.fetch_add(1); k < parts; k = next_.fetch_add(1)) part(k);
+        // Every part is taken; those taken by the threads end before the job
+        // does. A thread that wakes after this finds no job.
+        std::unique_lock lock(mutex_);
+        ended_.wait(lock, [this] { return busy_ == 0; });
+        job_ = nullptr;
+        taken_ = false;
+        return true;
+    }
+
+private:
+    explicit Workers(int count) {
+        for (int k = 0; k < count; ++k) {
+            try {
+                threads_.emplace_back([this] { Serve(); });
+            } catch (const std::system_error&) {
+                break;  // fewer threads, or none: jobs make their own
+            }
+        }
+    }
+
+    void Serve() {
+        std::uint64_t seen = 0;
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return round_ != seen; });
+            seen = round_;
+            if (job_ == nullptr) continue;
+            const std::function<void(int)>& part = *job_;
+            const int parts = parts_;
+            ++busy_;
+            lock.unlock();
+            for (int k = next_.fetch_add(1); k < parts; k = next_.fetch_add(1)) part(k);
+            lock.lock();
+            if (--busy_ == 0) ended_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;   // a new job
+    std::condition_variable ended_;  // a thread has left the job
+    bool taken_ = false;
+    const std::function<void(int)>* job_ = nullptr;
+    int parts_ = 0;
+    std::atomic<int> next_{0};  // the next part to take
+    int busy_ = 0;              // threads in the job
+    std::uint64_t round_ = 0;   // jobs begun
+    std::vector<std::thread> threads_;
+};
+
+}  // namespace
+
 void RunParts(int parts, const std::function<void(int part)>& run) {
     if (parts <= 1) {
         if (parts == 1) run(0);
@@ -38,7 +121,7 @@ void RunParts(int parts, const std::function<void(int part)>& run) {
     }
     std::exception_ptr failure;
     std::mutex failing;
-    const auto guarded = [&](int part) {
+    const std::function<void(int)> guarded = [&](int part) {
         try {
             run(part);
         } catch (...) {
@@ -46,17 +129,19 @@ void RunParts(int parts, const std::function<void(int part)>& run) {
             if (!failure) failure = std::current_exception();
         }
     };
-    std::vector<std::thread> threads;
-    threads.reserve(static_cast<std::size_t>(parts - 1));
-    for (int part = 1; part < parts; ++part) {
-        try {
-            threads.emplace_back(guarded, part);
-        } catch (const std::system_error&) {  // no thread to be had: the part runs here
-            guarded(part);
+    if (!Workers::Shared().TryRun(parts, guarded)) {
+        std::vector<std::thread> threads;
+        threads.reserve(static_cast<std::size_t>(parts - 1));
+        for (int part = 1; part < parts; ++part) {
+            try {
+                threads.emplace_back(guarded, part);
+            } catch (const std::system_error&) {  // no thread to be had: the part runs here
+                guarded(part);
+            }
         }
+        guarded(0);
+        for (std::thread& thread : threads) thread.join();
     }
-    guarded(0);
-    for (std::thread& thread : threads) thread.join();
     if (failure) std::rethrow_exception(failure);
 }
 #endif

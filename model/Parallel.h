@@ -1,6 +1,6 @@
-// Work shared among the cores: the parts of one job run at once, each on a
-// thread of its own, the first on the caller's. A build without threads
-// (the page's WebAssembly) runs them one after another.
+// Work shared among the cores: the parts of one job run at once on threads
+// kept for jobs and on the caller's. A build without threads (the page's
+// WebAssembly) runs them one after another.
 //
 // Memory of a long route comes with its pages made: the kernel makes each
 // page of a new block when it is first written, a few microseconds a page,

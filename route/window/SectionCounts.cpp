@@ -75,10 +75,7 @@ Recount::Recount(const RouteDocument& document, SectionCounts& counts, std::func
     : counts_(counts), whenDone_(std::move(done)) {
     thread_ = std::thread([this, &document, gate = std::move(gate)] {
         if (gate) gate(stopped_);
-        std::vector<std::thread> helpers;
-        for (int k = 1; k < WorkerCount(); ++k) helpers.emplace_back([this, &document] { Work(document); });
-        Work(document);
-        for (std::thread& helper : helpers) helper.join();
+        RunParts(WorkerCount(), [this, &document](int) { Work(document); });
         if (!stopped_ && counts_.waiting == 0 && whenDone_) whenDone_();
     });
 }
