@@ -29,7 +29,16 @@ constexpr std::size_t kPagesPerPart = 512;
 int CoreCount() { return 1; }
 
 void RunParts(int parts, const std::function<void(int part)>& run) {
-    for (int part = 0; part < parts; ++part) run(part);
+    // As on threads: every part runs, then the first exception is raised.
+    std::exception_ptr failure;
+    for (int part = 0; part < parts; ++part) {
+        try {
+            run(part);
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+    }
+    if (failure) std::rethrow_exception(failure);
 }
 #else
 int CoreCount() { return std::max(1, static_cast<int>(std::thread::hardware_concurrency())); }

@@ -14,6 +14,9 @@ namespace zemras::route {
 namespace {
 
 TEST(RunParts, EveryPartRunsOnceWhateverStartsTheJob) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    GTEST_SKIP() << "a build without threads has no callers to run at once";
+#endif
     constexpr int kCallers = 6;
     constexpr int kJobs = 150;
     constexpr int kParts = 40;
