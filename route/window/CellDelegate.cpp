@@ -11,18 +11,18 @@
 namespace zemras::route::window {
 
 CellDelegate::CellDelegate(QUndoStack* undo, PicketsModel* pickets, QSet<int> numericColumns, QObject* parent)
-    : QStyledItemDelegate(parent), undo_(undo), pickets_(pickets), numericColumns_(std::move(numericColumns)) {}
+    : MeasuringDelegate(parent), undo_(undo), pickets_(pickets), numericColumns_(std::move(numericColumns)) {}
 
 QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                     const QModelIndex& index) const {
-    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    QWidget* editor = MeasuringDelegate::createEditor(parent, option, index);
     if (numericColumns_.contains(index.column())) zemras::ui::InstallKeyFilter(editor);
     return editor;
 }
 
 void CellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
     auto* line = qobject_cast<QLineEdit*>(editor);
-    if (!line) return QStyledItemDelegate::setModelData(editor, model, index);
+    if (!line) return MeasuringDelegate::setModelData(editor, model, index);
     const QString text = line->text();
     if (text == EditText(model, index.row(), index.column())) return;  // no change, no undo step
     undo_->push(new PicketsEditCommand(pickets_,

@@ -4,7 +4,8 @@
 #pragma once
 
 #include <QSet>
-#include <QStyledItemDelegate>
+
+#include "window/MeasuringDelegate.h"
 
 class QUndoStack;
 
@@ -12,7 +13,7 @@ namespace zemras::route::window {
 
 class PicketsModel;
 
-class CellDelegate : public QStyledItemDelegate {
+class CellDelegate : public MeasuringDelegate {
     Q_OBJECT
 public:
     CellDelegate(QUndoStack* undo, PicketsModel* pickets, QSet<int> numericColumns, QObject* parent);

@@ -26,6 +26,7 @@
 #include "window/DefaultsPanel.h"
 #include "window/EditCommands.h"
 #include "window/LayoutMnemonics.h"
+#include "window/MeasuringDelegate.h"
 #include "window/ProfileView.h"
 
 namespace zemras::route::window {
@@ -216,6 +217,7 @@ void RouteWindow::BuildTables(QWidget* area) {
 
     bill_ = MakeTable("BillTable", QStringLiteral("Ведомость"));
     bill_->setModel(sheet_->Bill());
+    bill_->setItemDelegate(new MeasuringDelegate(bill_));
     bill_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     bill_->verticalHeader()->hide();
 
@@ -436,20 +438,35 @@ void RouteWindow::SetCurrentSection(int section) { profile_->SetCurrentSection(s
 // as a short one, before the window is shown too.
 void RouteWindow::FitColumns(bool afresh) {
     // The text widths, as a view measures them (public in QAbstractItemView).
-    auto texts = [](const QAbstractItemView* table, int column) { return table->sizeHintForColumn(column); };
+    auto texts = [](const QAbstractItemView* table, int column) {
+        const MeasuringDelegate::ColumnMeasure measure(table);
+        return table->sizeHintForColumn(column);
+    };
+    auto caption = [this](const QTableView* table, int column) { return CaptionWidth(table, column); };
     auto fit = [afresh](QTableView* table, int column, int hint) {
         const int width = afresh ? hint : std::max(hint, table->columnWidth(column));
         if (width != table->columnWidth(column)) table->setColumnWidth(column, width);
     };
     for (int column = 0; column < sheet_->Pickets()->columnCount(); ++column)
-        fit(pickets_, column, std::max(texts(pickets_, column), pickets_->horizontalHeader()->sectionSizeHint(column)));
+        fit(pickets_, column, std::max(texts(pickets_, column), caption(pickets_, column)));
     for (int column = 0; column < sheet_->Bill()->columnCount(); ++column) {
         const bool spanned = column >= kShortfallColumn && column < kShortfallColumn + kShortfallSpan;
-        const int hint = std::max({texts(bill_, column), bill_->horizontalHeader()->sectionSizeHint(column),
-                                   spanned ? 0 : texts(totals_, column)});
+        const int hint = std::max({texts(bill_, column), caption(bill_, column), spanned ? 0 : texts(totals_, column)});
         fit(bill_, column, hint);
         totals_->setColumnWidth(column, bill_->columnWidth(column));
     }
+}
+
+// A caption's width for its text, font and style, measured once: the
+// captions change only with the pickets' text columns.
+int RouteWindow::CaptionWidth(const QTableView* table, int column) {
+    const QHeaderView* header = table->horizontalHeader();
+    const QString key = header->style()->name() + u'\n' + header->font().key() + u'\n' +
+                        table->model()->headerData(column, Qt::Horizontal).toString();
+    if (const auto known = captionWidths_.constFind(key); known != captionWidths_.constEnd()) return *known;
+    const int width = header->sectionSizeHint(column);
+    captionWidths_.insert(key, width);
+    return width;
 }
 
 // The bill's columns grown to the totals' texts.

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QAbstractItemView>
+#include <QHash>
 #include <QMainWindow>
 #include <QStringList>
 #include <QTimer>
@@ -33,9 +34,7 @@ public:
     ~RouteWindow() override;
 
     // The file actions (see FileActions).
-    void BeginOpening(const QString& path, const RouteOptions& given = {}) {
-        files_->BeginOpening(path, given);
-    }
+    void BeginOpening(const QString& path, const RouteOptions& given = {}) { files_->BeginOpening(path, given); }
     void WaitForLoad() { files_->WaitForLoad(); }
     bool OpenFile(const QString& path) { return files_->OpenFile(path); }
     void ApplyDefaults(const RouteOptions& given) { files_->ApplyDefaults(given); }
@@ -84,6 +83,7 @@ private:
     void SetCurrentSection(int section);
     void FitColumns(bool afresh);
     void FitTotals();
+    int CaptionWidth(const QTableView* table, int column);
     // The pickets pane as wide as all its columns, the bill keeping at
     // least a third of the window.
     void ShowAllPicketsColumns();
@@ -102,6 +102,7 @@ private:
     QTableView* pickets_ = nullptr;
     QTableView* bill_ = nullptr;
     QTableView* totals_ = nullptr;
+    QHash<QString, int> captionWidths_;  // CaptionWidth's
     ProfileView* profile_ = nullptr;
     QMenu* recentMenu_ = nullptr;
     QMenu* editMenu_ = nullptr;

@@ -7,12 +7,14 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QScrollBar>
+#include <QStandardItemModel>
 
 #include "RouteWindowFixture.h"
 #include "io/RouteIo.h"
 #include "tests/model/SampleRoutes.h"
 #include "model/RouteBill.h"
 #include "model/RouteCsv.h"
+#include "window/MeasuringDelegate.h"
 
 namespace zemras::test {
 namespace {
@@ -204,6 +206,58 @@ TEST_F(RouteWindowTest, NumberAndPicketsStayInViewWhileTheBillScrollsRight) {
     ASSERT_EQ(Bill()->currentIndex().column(), route::kBillLength);
     const QRect length = Bill()->visualRect(Bill()->currentIndex());
     EXPECT_GE(Bill()->viewport()->mapTo(Bill(), length.topLeft()).x(), frozenRight);
+}
+
+// The view's own option for a cell, as it measures and paints it.
+class MeasuredTable : public QTableView {
+public:
+    using QTableView::initViewItemOption;
+    using QTableView::sizeHintForColumn;
+};
+
+// A column whose texts repeat is measured a text at a time, and every cell
+// comes out as wide as Qt measures it alone: the same text in bold, a
+// number in the view's locale, empty cells, wrapped or not.
+TEST(MeasuringDelegate, EveryCellOfAColumnMeasuredOnceATextIsAsQtMeasuresIt) {
+    QStandardItemModel model(0, 1);
+    const QList<QVariant> shown = {QStringLiteral("2,5"),
+                                   QString(),
+                                   QStringLiteral("ПК12+35,5"),
+                                   QStringLiteral("2,5"),
+                                   1234567,
+                                   QStringLiteral("Обратная засыпка"),
+                                   QString(),
+                                   1234567,
+                                   QStringLiteral("Обратная засыпка")};
+    for (const QVariant& value : shown) {
+        auto* item = new QStandardItem;
+        item->setData(value, Qt::DisplayRole);
+        model.appendRow(item);
+    }
+    QFont bold;
+    bold.setBold(true);
+    model.item(8)->setData(bold, Qt::FontRole);  // the text of row 5, wider
+    MeasuredTable table;
+    table.setModel(&model);
+    auto* delegate = new route::window::MeasuringDelegate(&table);
+    table.setItemDelegate(delegate);
+    QStyledItemDelegate plain;
+    for (const bool wrapped : {false, true}) {
+        table.setWordWrap(wrapped);
+        QStyleOptionViewItem option;
+        table.initViewItemOption(&option);
+        const int whole = table.sizeHintForColumn(0);
+        const route::window::MeasuringDelegate::ColumnMeasure measure(&table);
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const QModelIndex index = model.index(row, 0);
+            EXPECT_EQ(delegate->sizeHint(option, index), plain.sizeHint(option, index)) << row;
+        }
+        EXPECT_EQ(table.sizeHintForColumn(0), whole);
+    }
+    const QModelIndex normal = model.index(5, 0), boldened = model.index(8, 0);
+    QStyleOptionViewItem option;
+    table.initViewItemOption(&option);
+    ASSERT_GT(plain.sizeHint(option, boldened).width(), plain.sizeHint(option, normal).width());
 }
 
 }  // namespace
