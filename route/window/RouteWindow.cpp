@@ -15,6 +15,8 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
+#include <tuple>
 #include <utility>
 
 #include "io/QtText.h"
@@ -36,8 +38,38 @@ namespace {
 // around them, at most this many, whether the window is shown or not.
 constexpr int kFitSampleRows = 64;
 
+// The row numbers' header, as wide as Qt makes it (its widest number of
+// the first and last hundred rows), measured again only when the rows, the
+// font, the style or the numbers change: Qt measures the 200 numbers anew
+// after every change of the table, some three times for one paste.
+class RowNumbersHeader : public QHeaderView {
+public:
+    explicit RowNumbersHeader(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {}
+
+    void setModel(QAbstractItemModel* model) override {
+        if (this->model()) disconnect(this->model(), nullptr, this, nullptr);
+        QHeaderView::setModel(model);
+        measured_.reset();
+        if (!model) return;
+        connect(model, &QAbstractItemModel::headerDataChanged, this, [this] { measured_.reset(); });
+        connect(model, &QAbstractItemModel::modelReset, this, [this] { measured_.reset(); });
+        connect(model, &QAbstractItemModel::layoutChanged, this, [this] { measured_.reset(); });
+    }
+
+    QSize sizeHint() const override {
+        const Measured now{count(), defaultSectionSize(), font().key(), style()->name()};
+        if (!measured_ || measured_->first != now) measured_.emplace(now, QHeaderView::sizeHint());
+        return measured_->second;
+    }
+
+private:
+    using Measured = std::tuple<int, int, QString, QString>;
+    mutable std::optional<std::pair<Measured, QSize>> measured_;
+};
+
 QTableView* MakeTable(const char* name, const QString& accessibleName) {
     auto* table = new QTableView;
+    table->setVerticalHeader(new RowNumbersHeader(table));
     table->setObjectName(QString::fromLatin1(name));
     table->setAccessibleName(accessibleName);
     // Rows of one height: a view of 10^5 rows lays out as fast as one of ten.

@@ -115,6 +115,45 @@ TEST_F(RouteWindowTest, APastedNotesColumnWidensThePicketsPaneToShowIt) {
     EXPECT_GE(Bill()->width(), window_->width() / 4);
 }
 
+// The row numbers stay as wide as Qt measures them while the rows come and
+// go and the font changes: widened for four-digit numbers, narrowed again
+// on undo, in the table's font.
+TEST_F(RouteWindowTest, TheRowNumbersAreAsWideAsQtMeasuresThemAfterEveryChange) {
+    QHeaderView* numbers = Pickets()->verticalHeader();
+    auto qtWidth = [&] {
+        QHeaderView plain(Qt::Vertical);
+        plain.setFont(numbers->font());
+        plain.setSectionResizeMode(QHeaderView::Fixed);
+        plain.setDefaultSectionSize(numbers->defaultSectionSize());
+        plain.setModel(Pickets()->model());
+        return plain.sizeHint().width();
+    };
+    auto settled = [&] {
+        QTest::qWait(20);
+        return numbers->width();
+    };
+    TypeRows({{"ПК0+00", "1,5"}, {"ПК0+50", "1,8"}});
+    const int short_ = settled();
+    EXPECT_EQ(short_, qtWidth());
+    QString block;
+    for (int k = 0; k < 1200; ++k) block += QStringLiteral("ПК%1+00\t1,5\n").arg(k + 1);
+    Pickets()->setFocus();
+    Pickets()->setCurrentIndex(Pickets()->model()->index(2, 0));
+    QGuiApplication::clipboard()->setText(block);
+    Key(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_GT(Pickets()->model()->rowCount(), 1000);
+    EXPECT_GT(settled(), short_);
+    EXPECT_EQ(numbers->width(), qtWidth());
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_LT(Pickets()->model()->rowCount(), 10);
+    EXPECT_EQ(settled(), short_);
+    QFont large = Pickets()->font();
+    large.setPixelSize(QFontInfo(large).pixelSize() * 2);
+    Pickets()->setFont(large);
+    EXPECT_GT(settled(), short_);
+    EXPECT_EQ(numbers->width(), qtWidth());
+}
+
 // A route opened shows every pickets column, fitted to its texts, without
 // scrolling sideways.
 TEST_F(RouteWindowTest, ARouteOpenedShowsEveryPicketsColumn) {
