@@ -198,7 +198,7 @@ void FillRowsAtOnce(const BlockLayout& layout, std::string_view text, int firstR
     RunParts(static_cast<int>(pieces.size()),
              [&](int k) { firsts[static_cast<std::size_t>(k) + 1] = RowsOf(pieces[k]); });
     for (std::size_t k = 0; k < pieces.size(); ++k) firsts[k + 1] += firsts[k];
-    rows.resize(static_cast<std::size_t>(offset + firsts.back()));
+    ResizeOnAllCores(rows, static_cast<std::size_t>(offset + firsts.back()));
     std::vector<std::vector<CellText>> partCells(pieces.size());
     RunParts(static_cast<int>(pieces.size()), [&](int k) {
         BlockReader reader(pieces[static_cast<std::size_t>(k)]);

@@ -1,6 +1,7 @@
 // Parts of jobs on the kept threads: each part runs once, whoever starts
 // the job, jobs started at once from several threads and from inside a
-// part, and a part that raises.
+// part, and a part that raises. Rows made on every core are rows as any
+// made one by one.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "model/Parallel.h"
+#include "model/RouteDocument.h"
 
 namespace zemras::route {
 namespace {
@@ -57,6 +59,39 @@ TEST(RunParts, APartThatRaisesRaisesInTheCallerAndTheNextJobRuns) {
     std::atomic<int> next{0};
     RunParts(20, [&](int) { ++next; });
     EXPECT_EQ(next.load(), 20);
+}
+
+// Rows made on every core are empty rows, written and freed as any; once
+// made, the vector's storage makes its elements one by one again: a row
+// taken off and put back is an empty row, not the one that was there.
+TEST(ResizeOnAllCores, RowsMadeOnEveryCoreAreRowsAsAnyMadeOneByOne) {
+    const std::string longText(100, 'x');  // on the heap, not in the string itself
+    for (const std::size_t count : {std::size_t{10}, std::size_t{40000}}) {
+        RouteRows rows;
+        ResizeOnAllCores(rows, count);
+        ASSERT_EQ(rows.size(), count);
+        if (count > 10) ASSERT_GE(count * sizeof(RouteRow), ReadyPagesAllocator<RouteRow>::kLargeBlock);
+        for (const RouteRow& row : rows) {
+            for (const std::string& cell : row.cells) ASSERT_TRUE(cell.empty());
+            ASSERT_EQ(row.line, 0);
+            ASSERT_TRUE(row.textCells.empty());
+        }
+        for (RouteRow& row : rows) {
+            row.cells[0] = longText;
+            row.textCells.push_back(longText);
+            row.line = 7;
+        }
+        rows.pop_back();
+        rows.resize(count);
+        EXPECT_TRUE(rows.back().cells[0].empty());
+        EXPECT_TRUE(rows.back().textCells.empty());
+        EXPECT_EQ(rows.back().line, 0);
+        rows.push_back(rows.front());  // grows: every row moved to new storage
+        EXPECT_EQ(rows[count / 2].cells[0], longText);
+        EXPECT_EQ(rows.back().textCells, std::vector<std::string>{longText});
+        RouteRows copy = rows;
+        EXPECT_EQ(copy[count - 2].cells[0], longText);
+    }
 }
 
 }  // namespace
