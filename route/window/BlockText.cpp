@@ -29,8 +29,59 @@ QString CopiedBlock(const QAbstractItemModel* model, const QModelIndexList& sele
     return ToQString(BlockText(rows));
 }
 
+namespace {
+
+// A text's UTF-8, as QString::toUtf8 writes it (half of a surrogate pair
+// standing alone is a "?"): its length, then written into its place.
+std::size_t Utf8Length(QStringView text) {
+    std::size_t length = 0;
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        const char16_t u = text[k].unicode();
+        if (u < 0x80) {
+            length += 1;
+        } else if (u < 0x800) {
+            length += 2;
+        } else if (!QChar::isSurrogate(u)) {
+            length += 3;
+        } else if (QChar::isHighSurrogate(u) && k + 1 < text.size() && text[k + 1].isLowSurrogate()) {
+            length += 4;
+            ++k;
+        } else {
+            length += 1;
+        }
+    }
+    return length;
+}
+
+void WriteUtf8(QStringView text, char* out) {
+    auto put = [&out](unsigned value) { *out++ = static_cast<char>(value); };
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        const char16_t u = text[k].unicode();
+        if (u < 0x80) {
+            put(u);
+        } else if (u < 0x800) {
+            put(0xC0 | (u >> 6));
+            put(0x80 | (u & 0x3F));
+        } else if (!QChar::isSurrogate(u)) {
+            put(0xE0 | (u >> 12));
+            put(0x80 | ((u >> 6) & 0x3F));
+            put(0x80 | (u & 0x3F));
+        } else if (QChar::isHighSurrogate(u) && k + 1 < text.size() && text[k + 1].isLowSurrogate()) {
+            const char32_t c = QChar::surrogateToUcs4(u, text[++k].unicode());
+            put(0xF0 | (c >> 18));
+            put(0x80 | ((c >> 12) & 0x3F));
+            put(0x80 | ((c >> 6) & 0x3F));
+            put(0x80 | (c & 0x3F));
+        } else {
+            put('?');
+        }
+    }
+}
+
+}  // namespace
+
 std::string PastedText(const QString& text) {
-    constexpr qsizetype kPartLength = 256 * 1024;
+    constexpr qsizetype kPartLength = 64 * 1024;
     const int parts = static_cast<int>(std::clamp<qsizetype>(text.size() / kPartLength, 1, CoreCount()));
     if (parts == 1) return ToUtf8(text);
     // Parts end between characters: never inside a surrogate pair.
@@ -40,17 +91,15 @@ std::string PastedText(const QString& text) {
         if (end < text.size() && text[end].isLowSurrogate()) ++end;
         ends[static_cast<std::size_t>(k)] = end;
     }
-    std::vector<QByteArray> converted(static_cast<std::size_t>(parts));
-    RunParts(parts, [&](int k) {
+    auto part = [&](int k) {
         const qsizetype from = ends[static_cast<std::size_t>(k)];
-        converted[static_cast<std::size_t>(k)] =
-            QStringView(text).sliced(from, ends[static_cast<std::size_t>(k) + 1] - from).toUtf8();
-    });
-    std::string utf8;
-    std::size_t length = 0;
-    for (const QByteArray& part : converted) length += static_cast<std::size_t>(part.size());
-    utf8.reserve(length);
-    for (const QByteArray& part : converted) utf8.append(part.constData(), static_cast<std::size_t>(part.size()));
+        return QStringView(text).sliced(from, ends[static_cast<std::size_t>(k) + 1] - from);
+    };
+    std::vector<std::size_t> starts(static_cast<std::size_t>(parts) + 1, 0);
+    RunParts(parts, [&](int k) { starts[static_cast<std::size_t>(k) + 1] = Utf8Length(part(k)); });
+    for (std::size_t k = 0; k < static_cast<std::size_t>(parts); ++k) starts[k + 1] += starts[k];
+    std::string utf8(starts.back(), '\0');
+    RunParts(parts, [&](int k) { WriteUtf8(part(k), utf8.data() + starts[static_cast<std::size_t>(k)]); });
     return utf8;
 }
 

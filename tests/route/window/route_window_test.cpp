@@ -1012,8 +1012,12 @@ TEST_F(RouteWindowTest, ALargePastedBlockIsOneChangeAndOneUndoStep) {
 TEST(PastedText, ALongTextConvertedInPartsIsTheTextInUtf8) {
     for (int extra = 0; extra < 6; ++extra) {
         QString text;
-        for (int i = 0; i < 300000 + extra; ++i) text += QString::fromUtf8(i % 5 ? "😀" : "ж\t");
+        for (int i = 0; i < 300000 + extra; ++i) text += QString::fromUtf8(i % 5 ? "😀" : "ж\t—");
         SCOPED_TRACE(extra);
+        ASSERT_EQ(route::window::PastedText(text), text.toStdString());
+        // Halves of surrogate pairs standing alone, some at the parts' ends.
+        for (qsizetype at = 0; at < text.size(); at += text.size() / 29 + extra)
+            text[at] = QChar(at % 2 ? 0xD83D : 0xDE00);
         ASSERT_EQ(route::window::PastedText(text), text.toStdString());
     }
 }
