@@ -46,29 +46,22 @@ struct ReadyPagesAllocator {
     T* allocate(std::size_t n) {
         T* block = std::allocator<T>().allocate(n);
         if (n * sizeof(T) < kLargeBlock) return block;
-        if (!made.wanted) {
+        if (!unmade.wanted) {
             MakePages(block, n * sizeof(T));
-            return block;
+        } else {  // its elements are made by FillOnAllCores
+            unmade.first = reinterpret_cast<std::uintptr_t>(block);
+            unmade.end = reinterpret_cast<std::uintptr_t>(block + n);
         }
-        // Each core makes its share of the elements, and with them their pages.
-        const int parts = PartsOfBlock(n * sizeof(T));
-        RunParts(parts, [&](int part) {
-            const std::size_t from = n * static_cast<std::size_t>(part) / static_cast<std::size_t>(parts);
-            const std::size_t to = n * static_cast<std::size_t>(part + 1) / static_cast<std::size_t>(parts);
-            for (std::size_t k = from; k < to; ++k) ::new (static_cast<void*>(block + k)) T();
-        });
-        made.first = reinterpret_cast<std::uintptr_t>(block);
-        made.end = reinterpret_cast<std::uintptr_t>(block + n);
         return block;
     }
     void deallocate(T* block, std::size_t n) noexcept { std::allocator<T>().deallocate(block, n); }
 
-    // An element made with its block is made already.
+    // An element of a block given unmade is not made here.
     template <class U, class... Args>
     void construct(U* at, Args&&... args) {
         if constexpr (sizeof...(Args) == 0 && std::is_same_v<U, T>) {
             const auto place = reinterpret_cast<std::uintptr_t>(at);
-            if (place >= made.first && place < made.end) return;
+            if (place >= unmade.first && place < unmade.end) return;
         }
         ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
     }
@@ -78,28 +71,56 @@ struct ReadyPagesAllocator {
         return true;
     }
 
-    // The elements ResizeOnAllCores asks for, and those made: this thread's
-    // while it resizes.
-    struct Made {
+    // A block asked for unmade (FillOnAllCores), and the block given so:
+    // this thread's while it resizes.
+    struct Unmade {
         bool wanted = false;
         std::uintptr_t first = 0, end = 0;
     };
-    static inline thread_local Made made;
+    static inline thread_local Unmade unmade;
 };
 
-// rows.resize(count) for a vector with no storage yet, of elements whose
-// default construction is all they need: when the block is many megabytes
-// its elements are made on every core, instead of one after another here
-// (some 30 MB for the 10^5 rows of a pasted block).
-template <class T>
-void ResizeOnAllCores(std::vector<T, ReadyPagesAllocator<T>>& rows, std::size_t count) {
-    using Made = typename ReadyPagesAllocator<T>::Made;
-    if (rows.capacity() != 0) return rows.resize(count);
-    struct Asking {
-        Asking() { ReadyPagesAllocator<T>::made = Made{true}; }
-        ~Asking() { ReadyPagesAllocator<T>::made = Made{}; }
-    } asking;
-    rows.resize(count);
+// rows, a vector with no storage yet, resized to firsts.back() rows, and
+// part k's rows [firsts[k], firsts[k + 1]) filled by fill(k), the parts at
+// once. When the rows take many megabytes each part's rows are made (and
+// their pages with them) on the core that fills them, just before, so that
+// they are in its cache: not one after another here (some 30 MB for the
+// 10^5 rows of a pasted block). A fill touches its part's rows alone; an
+// exception of a fill is raised once every row is made.
+template <class T, class Fill>
+void FillOnAllCores(std::vector<T, ReadyPagesAllocator<T>>& rows, const std::vector<std::size_t>& firsts,
+                    const Fill& fill) {
+    static_assert(std::is_nothrow_default_constructible_v<T>);
+    using Allocator = ReadyPagesAllocator<T>;
+    const int parts = static_cast<int>(firsts.size()) - 1;
+    if (rows.capacity() != 0) {
+        rows.resize(firsts.back());
+        return RunParts(parts, fill);
+    }
+    {
+        struct Asking {
+            Asking() { Allocator::unmade = {true}; }
+            ~Asking() { Allocator::unmade = {}; }
+        } asking;
+        rows.resize(firsts.back());
+        if (Allocator::unmade.end == 0) return RunParts(parts, fill);  // made by resize
+    }
+    std::vector<char> made(static_cast<std::size_t>(parts), 0);
+    auto make = [&](int k) {
+        for (std::size_t i = firsts[static_cast<std::size_t>(k)]; i < firsts[static_cast<std::size_t>(k) + 1]; ++i)
+            ::new (static_cast<void*>(rows.data() + i)) T();
+        made[static_cast<std::size_t>(k)] = 1;
+    };
+    try {
+        RunParts(parts, [&](int k) {
+            make(k);
+            fill(k);
+        });
+    } catch (...) {
+        for (int k = 0; k < parts; ++k)
+            if (!made[static_cast<std::size_t>(k)]) make(k);
+        throw;
+    }
 }
 
 }  // namespace zemras::route

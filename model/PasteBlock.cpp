@@ -198,9 +198,11 @@ void FillRowsAtOnce(const BlockLayout& layout, std::string_view text, int firstR
     RunParts(static_cast<int>(pieces.size()),
              [&](int k) { firsts[static_cast<std::size_t>(k) + 1] = RowsOf(pieces[k]); });
     for (std::size_t k = 0; k < pieces.size(); ++k) firsts[k + 1] += firsts[k];
-    ResizeOnAllCores(rows, static_cast<std::size_t>(offset + firsts.back()));
+    // Each part's rows (the first part's with the empty rows before the block).
+    std::vector<std::size_t> starts(pieces.size() + 1, 0);
+    for (std::size_t k = 1; k < starts.size(); ++k) starts[k] = static_cast<std::size_t>(offset + firsts[k]);
     std::vector<std::vector<CellText>> partCells(pieces.size());
-    RunParts(static_cast<int>(pieces.size()), [&](int k) {
+    FillOnAllCores(rows, starts, [&](int k) {
         BlockReader reader(pieces[static_cast<std::size_t>(k)]);
         std::vector<std::string> line;
         for (int at = offset + firsts[static_cast<std::size_t>(k)]; reader.Next(line); ++at)

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -61,26 +62,32 @@ TEST(RunParts, APartThatRaisesRaisesInTheCallerAndTheNextJobRuns) {
     EXPECT_EQ(next.load(), 20);
 }
 
-// Rows made on every core are empty rows, written and freed as any; once
-// made, the vector's storage makes its elements one by one again: a row
-// taken off and put back is an empty row, not the one that was there.
-TEST(ResizeOnAllCores, RowsMadeOnEveryCoreAreRowsAsAnyMadeOneByOne) {
+// Rows made on every core, each part's by the core that fills it, are
+// empty rows before their fill, written and freed as any; once made, the
+// vector's storage makes its elements one by one again: a row taken off
+// and put back is an empty row, not the one that was there. A fill that
+// raises leaves every row made.
+TEST(FillOnAllCores, RowsMadeOnEveryCoreAreRowsAsAnyMadeOneByOne) {
     const std::string longText(100, 'x');  // on the heap, not in the string itself
     for (const std::size_t count : {std::size_t{10}, std::size_t{40000}}) {
+        SCOPED_TRACE(count);
+        const std::vector<std::size_t> firsts = {0, count / 3, count / 3, count};
         RouteRows rows;
-        ResizeOnAllCores(rows, count);
+        std::atomic<int> unmadeSeen{0};
+        FillOnAllCores(rows, firsts, [&](int k) {
+            for (std::size_t i = firsts[static_cast<std::size_t>(k)]; i < firsts[static_cast<std::size_t>(k) + 1];
+                 ++i) {
+                RouteRow& row = rows[i];
+                if (!row.cells[0].empty() || row.line != 0 || !row.textCells.empty()) ++unmadeSeen;
+                row.cells[0] = longText;
+                row.textCells.push_back(longText);
+                row.line = 7;
+            }
+        });
         ASSERT_EQ(rows.size(), count);
+        EXPECT_EQ(unmadeSeen.load(), 0);
         if (count > 10) ASSERT_GE(count * sizeof(RouteRow), ReadyPagesAllocator<RouteRow>::kLargeBlock);
-        for (const RouteRow& row : rows) {
-            for (const std::string& cell : row.cells) ASSERT_TRUE(cell.empty());
-            ASSERT_EQ(row.line, 0);
-            ASSERT_TRUE(row.textCells.empty());
-        }
-        for (RouteRow& row : rows) {
-            row.cells[0] = longText;
-            row.textCells.push_back(longText);
-            row.line = 7;
-        }
+        for (const RouteRow& row : rows) ASSERT_EQ(row.cells[0], longText);
         rows.pop_back();
         rows.resize(count);
         EXPECT_TRUE(rows.back().cells[0].empty());
@@ -91,6 +98,18 @@ TEST(ResizeOnAllCores, RowsMadeOnEveryCoreAreRowsAsAnyMadeOneByOne) {
         EXPECT_EQ(rows.back().textCells, std::vector<std::string>{longText});
         RouteRows copy = rows;
         EXPECT_EQ(copy[count - 2].cells[0], longText);
+
+        RouteRows failed;
+        EXPECT_THROW(FillOnAllCores(failed, firsts,
+                                    [&](int k) {
+                                        const std::size_t first = firsts[static_cast<std::size_t>(k)];
+                                        if (first < firsts[static_cast<std::size_t>(k) + 1])
+                                            failed[first].cells[1] = longText;
+                                        if (k == 0) throw std::runtime_error("full");
+                                    }),
+                     std::runtime_error);
+        ASSERT_EQ(failed.size(), count);
+        for (const RouteRow& row : failed) ASSERT_TRUE(row.cells[0].empty());
     }
 }
 
