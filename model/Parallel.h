@@ -33,7 +33,7 @@ int PartsOfBlock(std::size_t bytes);
 void MakePages(void* block, std::size_t bytes);
 
 // std::allocator, but a block of many megabytes is given with its pages
-// made (MakePages), or with its elements made (ResizeOnAllCores).
+// made (MakePages), or unmade for FillOnAllCores to make its elements.
 template <class T>
 struct ReadyPagesAllocator {
     using value_type = T;

@@ -18,6 +18,7 @@
 #include <optional>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "io/QtText.h"
 #include "model/PasteBlock.h"
@@ -47,13 +48,15 @@ public:
     explicit RowNumbersHeader(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {}
 
     void setModel(QAbstractItemModel* model) override {
-        if (this->model()) disconnect(this->model(), nullptr, this, nullptr);
         QHeaderView::setModel(model);
         measured_.reset();
+        for (const QMetaObject::Connection& watch : watches_) disconnect(watch);
+        watches_.clear();
         if (!model) return;
-        connect(model, &QAbstractItemModel::headerDataChanged, this, [this] { measured_.reset(); });
-        connect(model, &QAbstractItemModel::modelReset, this, [this] { measured_.reset(); });
-        connect(model, &QAbstractItemModel::layoutChanged, this, [this] { measured_.reset(); });
+        const auto forget = [this] { measured_.reset(); };
+        watches_ = {connect(model, &QAbstractItemModel::headerDataChanged, this, forget),
+                    connect(model, &QAbstractItemModel::modelReset, this, forget),
+                    connect(model, &QAbstractItemModel::layoutChanged, this, forget)};
     }
 
     QSize sizeHint() const override {
@@ -65,6 +68,7 @@ public:
 private:
     using Measured = std::tuple<int, int, QString, QString>;
     mutable std::optional<std::pair<Measured, QSize>> measured_;
+    std::vector<QMetaObject::Connection> watches_;  // of the model's changes of its numbers
 };
 
 QTableView* MakeTable(const char* name, const QString& accessibleName) {
