@@ -155,15 +155,11 @@ void RunParts(int parts, const std::function<void(int part)>& run) {
 }
 #endif
 
-int PartsOfBlock(std::size_t bytes) {
-    const std::size_t pages = (bytes + kPageBytes - 1) / kPageBytes;
-    return static_cast<int>(std::clamp<std::size_t>(pages / kPagesPerPart, 1, static_cast<std::size_t>(CoreCount())));
-}
-
 void MakePages(void* block, std::size_t bytes) {
     auto* first = static_cast<volatile unsigned char*>(block);
     const std::size_t pages = (bytes + kPageBytes - 1) / kPageBytes;
-    const int parts = PartsOfBlock(bytes);
+    const int parts =
+        static_cast<int>(std::clamp<std::size_t>(pages / kPagesPerPart, 1, static_cast<std::size_t>(CoreCount())));
     RunParts(parts, [&](int part) {
         const std::size_t from = pages * static_cast<std::size_t>(part) / static_cast<std::size_t>(parts);
         const std::size_t to = pages * static_cast<std::size_t>(part + 1) / static_cast<std::size_t>(parts);

@@ -26,9 +26,6 @@ int CoreCount();
 // once all have ended. An exception of a part is raised again here.
 void RunParts(int parts, const std::function<void(int part)>& run);
 
-// How many cores a block of that many bytes is worth.
-int PartsOfBlock(std::size_t bytes);
-
 // Writes the pages of [block, block + bytes) on several cores.
 void MakePages(void* block, std::size_t bytes);
 

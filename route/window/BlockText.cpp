@@ -31,30 +31,15 @@ QString CopiedBlock(const QAbstractItemModel* model, const QModelIndexList& sele
 
 namespace {
 
-// A text's UTF-8, as QString::toUtf8 writes it (half of a surrogate pair
-// standing alone is a "?"): its length, then written into its place.
-std::size_t Utf8Length(QStringView text) {
+// A text's UTF-8 as QString::toUtf8 writes it (half of a surrogate pair
+// standing alone is a "?"): its length, and when written, written at out.
+template <bool kWritten>
+std::size_t Utf8(QStringView text, char* out = nullptr) {
     std::size_t length = 0;
-    for (qsizetype k = 0; k < text.size(); ++k) {
-        const char16_t u = text[k].unicode();
-        if (u < 0x80) {
-            length += 1;
-        } else if (u < 0x800) {
-            length += 2;
-        } else if (!QChar::isSurrogate(u)) {
-            length += 3;
-        } else if (QChar::isHighSurrogate(u) && k + 1 < text.size() && text[k + 1].isLowSurrogate()) {
-            length += 4;
-            ++k;
-        } else {
-            length += 1;
-        }
-    }
-    return length;
-}
-
-void WriteUtf8(QStringView text, char* out) {
-    auto put = [&out](unsigned value) { *out++ = static_cast<char>(value); };
+    auto put = [&](unsigned value) {
+        if constexpr (kWritten) out[length] = static_cast<char>(value);
+        ++length;
+    };
     for (qsizetype k = 0; k < text.size(); ++k) {
         const char16_t u = text[k].unicode();
         if (u < 0x80) {
@@ -76,6 +61,7 @@ void WriteUtf8(QStringView text, char* out) {
             put('?');
         }
     }
+    return length;
 }
 
 }  // namespace
@@ -96,10 +82,10 @@ std::string PastedText(const QString& text) {
         return QStringView(text).sliced(from, ends[static_cast<std::size_t>(k) + 1] - from);
     };
     std::vector<std::size_t> starts(static_cast<std::size_t>(parts) + 1, 0);
-    RunParts(parts, [&](int k) { starts[static_cast<std::size_t>(k) + 1] = Utf8Length(part(k)); });
+    RunParts(parts, [&](int k) { starts[static_cast<std::size_t>(k) + 1] = Utf8<false>(part(k)); });
     for (std::size_t k = 0; k < static_cast<std::size_t>(parts); ++k) starts[k + 1] += starts[k];
     std::string utf8(starts.back(), '\0');
-    RunParts(parts, [&](int k) { WriteUtf8(part(k), utf8.data() + starts[static_cast<std::size_t>(k)]); });
+    RunParts(parts, [&](int k) { Utf8<true>(part(k), utf8.data() + starts[static_cast<std::size_t>(k)]); });
     return utf8;
 }
 
