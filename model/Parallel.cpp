@@ -28,6 +28,8 @@ constexpr std::size_t kPagesPerPart = 512;
 #if !ZEMRAS_THREADS
 int CoreCount() { return 1; }
 
+void PrepareWorkers() {}
+
 void RunParts(int parts, const std::function<void(int part)>& run) {
     // As on threads: every part runs, then the first exception is raised.
     std::exception_ptr failure;
@@ -122,6 +124,8 @@ private:
 };
 
 }  // namespace
+
+void PrepareWorkers() { Workers::Shared(); }
 
 void RunParts(int parts, const std::function<void(int part)>& run) {
     if (parts <= 1) {

@@ -26,6 +26,12 @@ int CoreCount();
 // once all have ended. An exception of a part is raised again here.
 void RunParts(int parts, const std::function<void(int part)>& run);
 
+// Makes the threads kept for jobs now, rather than in the first job: a
+// program that will run long jobs at once (a paste of 10^5 rows, a long
+// route counted) makes them before its window is shown, not on the user's
+// wait, where making them costs a couple of milliseconds.
+void PrepareWorkers();
+
 // Writes the pages of [block, block + bytes) on several cores.
 void MakePages(void* block, std::size_t bytes);
 

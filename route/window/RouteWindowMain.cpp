@@ -4,6 +4,7 @@
 #include <QIcon>
 
 #include "io/EndingSignals.h"
+#include "model/Parallel.h"
 #include "common/DecimalSeparator.h"
 #include "common/Look.h"
 #include "window/QtTranslations.h"
@@ -22,6 +23,7 @@ int RunRouteWindow(const WindowStart& start) {
     QGuiApplication::setDesktopFileName(QStringLiteral("zemras-route"));
     QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("zemras")));
 
+    PrepareWorkers();
     RouteWindow window;
     // A signal that ends the program (a closed session, kill) leaves the
     // unsaved route in its recovery copy and no export half written.

@@ -86,7 +86,9 @@ TEST(FillOnAllCores, RowsMadeOnEveryCoreAreRowsAsAnyMadeOneByOne) {
         });
         ASSERT_EQ(rows.size(), count);
         EXPECT_EQ(unmadeSeen.load(), 0);
-        if (count > 10) ASSERT_GE(count * sizeof(RouteRow), ReadyPagesAllocator<RouteRow>::kLargeBlock);
+        if (count > 10) {
+            ASSERT_GE(count * sizeof(RouteRow), ReadyPagesAllocator<RouteRow>::kLargeBlock);
+        }
         for (const RouteRow& row : rows) ASSERT_EQ(row.cells[0], longText);
         rows.pop_back();
         rows.resize(count);
