@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTableView>
@@ -30,11 +31,14 @@ using route::window::RouteWindow;
 class RouteWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Recent files go to a scratch settings file, never the user's.
+        // Recent files and the recovery copy go to a scratch settings file,
+        // never the user's, and each test's to its own: tests run at once
+        // would otherwise save into one another's lists.
         QStandardPaths::setTestModeEnabled(true);
         QCoreApplication::setOrganizationName(QStringLiteral("zemras-test"));
         QCoreApplication::setApplicationName(QStringLiteral("zemras-route-test"));
         ASSERT_TRUE(dir_.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, SettingsFolder());
         window_ = std::make_unique<RouteWindow>();
         window_->show();
         QApplication::setActiveWindow(window_.get());
@@ -57,6 +61,8 @@ protected:
     QTableView* Bill() const { return Control<QTableView>("BillTable"); }
     QTableView* Totals() const { return Control<QTableView>("TotalsTable"); }
     QString Path(const QString& name) const { return dir_.filePath(name); }
+    // Where this test's settings are kept (XDG_CONFIG_HOME for a program it starts).
+    QString SettingsFolder() const { return dir_.filePath(QStringLiteral("settings")); }
 
     // Keys a person types, each to whatever has the focus then (an edit that
     // opens a cell's editor moves the focus into it).

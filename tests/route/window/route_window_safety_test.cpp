@@ -39,8 +39,8 @@ route::RouteDocument RouteOf(int pickets) {
     route::RouteDocument document;
     for (int k = 0; k < pickets; ++k) {
         route::RouteRow row;
-        row.cells[0] = std::to_string(10 * k);
-        row.cells[1] = k % 2 ? "1,5" : "2,25";
+        row.cells.Set(0, std::to_string(10 * k));
+        row.cells.Set(1, k % 2 ? "1,5" : "2,25");
         document.rows.push_back(row);
     }
     const std::pair<route::RouteColumn, const char*> defaults[] = {{route::RouteColumn::BottomWidth, "1"},
@@ -224,7 +224,7 @@ TEST_F(RouteWindowSafetyTest, NoExportReplacesTheOpenRouteOrTheImportedCsv) {
 QStringList CellsOf(const route::RouteDocument& document) {
     QStringList cells;
     for (const route::RouteRow& row : document.rows)
-        for (const std::string& cell : row.cells) cells << QString::fromStdString(cell);
+        for (std::size_t k = 0; k < row.cells.size(); ++k) cells << QString::fromStdString(std::string(row.cells[k]));
     for (const std::string& text : document.defaults)
         cells << QStringLiteral("default ") + QString::fromStdString(text);
     return cells;
@@ -288,8 +288,7 @@ TEST_F(RouteWindowSafetyTest, EndingSignalsWriteTheRecoveryCopyThatTheNextStartO
         QProcess program;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
-                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), SettingsFolder());
         program.setProcessEnvironment(environment);
         program.start(QStringLiteral(ZEMRAS_ROUTE_PROGRAM), {QStringLiteral("--slope=0,75"), route});
         ASSERT_TRUE(program.waitForStarted());
