@@ -156,7 +156,7 @@ void TakeLine(const BlockLayout& layout, int at, std::vector<std::string>& line,
 void FillRow(const BlockLayout& layout, RouteRow& into, int at, std::vector<std::string>& line,
              std::vector<CellText>& cells) {
     TakeLine(layout, at, line, [&](int row, int target, std::string cell) {
-        if (target < kRouteColumnCount) into.cells[static_cast<std::size_t>(target)] = std::move(cell);
+        if (target < kRouteColumnCount) into.cells.Set(static_cast<std::size_t>(target), cell);
         else cells.push_back({row, target, std::move(cell)});
     });
 }

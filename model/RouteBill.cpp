@@ -167,7 +167,7 @@ RouteError RouteBill::cellError(int row, RouteColumn column, const std::string& 
 }
 
 RouteBill::Picket RouteBill::readPicket(int row, BillRowContent content) const {
-    const RouteCells& cells = document_.rows[static_cast<std::size_t>(row)].cells;
+    const RowCells& cells = document_.rows[static_cast<std::size_t>(row)].cells;
     Picket p;
     std::string message = ReadChainage(cells[static_cast<std::size_t>(Index(RouteColumn::Chainage))], p.picket.At);
     if (!message.empty()) throw cellError(row, RouteColumn::Chainage, message);
@@ -190,7 +190,7 @@ zemras::SectionParameters RouteBill::parametersOf(int index) const {
     zemras::SectionParameters parameters;
     for (RouteColumn column : kParameterColumns) {
         const std::size_t k = static_cast<std::size_t>(Index(column));
-        const std::string& text = row.cells[k];
+        const std::string_view text = row.cells[k];
         const Default& d = defaults_[k];
         Parameter value;
         if (IsEmptyCell(text)) {

@@ -1,6 +1,10 @@
 #include "RouteDocument.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+#include <utility>
 
 #include "Text.h"
 
@@ -134,16 +138,46 @@ HeaderColumns ReadHeader(const RouteDocument& document, const std::vector<std::s
     return read;
 }
 
-const std::string& RowText(const RouteRow& row, int column) {
-    static const std::string empty;
+RowCells::RowCells(const RouteCells& cells) {
+    for (std::size_t column = 0; column < cells.size(); ++column) Set(column, cells[column]);
+}
+
+RowCells::RowCells(std::initializer_list<std::string_view> texts) {
+    std::size_t column = 0;
+    for (std::string_view text : texts) Set(column++, text);
+}
+
+RowCells::RowCells(RowCells&& other) noexcept : texts_(std::move(other.texts_)), ends_(std::exchange(other.ends_, {})) {
+    other.texts_.clear();
+}
+
+RowCells& RowCells::operator=(RowCells&& other) noexcept {
+    texts_ = std::move(other.texts_);
+    ends_ = std::exchange(other.ends_, {});
+    other.texts_.clear();
+    return *this;
+}
+
+void RowCells::Set(std::size_t column, std::string_view text) {
+    const std::uint32_t from = column == 0 ? 0 : ends_[column - 1];
+    const std::uint32_t before = ends_[column] - from;
+    if (text.size() > std::numeric_limits<std::uint32_t>::max() - (texts_.size() - before))
+        throw std::length_error("a row's cells are too long");
+    texts_.replace(from, before, text);
+    // The ends from this cell's on move by what it grew (modulo 2^32 when it shrank).
+    const std::uint32_t grown = static_cast<std::uint32_t>(text.size()) - before;
+    for (std::size_t k = column; k < ends_.size(); ++k) ends_[k] += grown;
+}
+
+std::string_view RowText(const RouteRow& row, int column) {
     if (column < kRouteColumnCount) return row.cells[static_cast<std::size_t>(column)];
     const std::size_t text = static_cast<std::size_t>(column - kRouteColumnCount);
-    return text < row.textCells.size() ? row.textCells[text] : empty;
+    return text < row.textCells.size() ? std::string_view(row.textCells[text]) : std::string_view();
 }
 
 void SetRowText(RouteRow& row, int column, std::string text) {
     if (column < kRouteColumnCount) {
-        row.cells[static_cast<std::size_t>(column)] = std::move(text);
+        row.cells.Set(static_cast<std::size_t>(column), text);
         return;
     }
     const std::size_t at = static_cast<std::size_t>(column - kRouteColumnCount);

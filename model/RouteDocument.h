@@ -15,6 +15,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -85,10 +87,45 @@ inline constexpr const char* kSteelWord = "сталь";
 inline constexpr const char* kYesWord = "да";
 inline constexpr const char* kNoWord = "нет";
 
+// Eight texts indexed by Index(RouteColumn): the route's defaults, a row
+// given whole.
 using RouteCells = std::array<std::string, kRouteColumnCount>;
 
+// A row's route cells, indexed by Index(RouteColumn): their texts one after
+// another in one string, with the end of each. A row of a long route takes
+// a few dozen bytes so, where eight strings would take 256: the memory a
+// route of 10^6 rows takes, and its pages the kernel makes as it is read or
+// pasted, shrink threefold.
+class RowCells {
+public:
+    RowCells() = default;
+    RowCells(const RouteCells& cells);  // implicit: a row given as eight texts
+    // The leading cells' texts; the others empty.
+    RowCells(std::initializer_list<std::string_view> texts);
+    RowCells(const RowCells&) = default;
+    RowCells& operator=(const RowCells&) = default;
+    // Moved from, a row's cells are empty.
+    RowCells(RowCells&& other) noexcept;
+    RowCells& operator=(RowCells&& other) noexcept;
+
+    // Const, so that a cell cannot be written through it by mistake: Set
+    // writes one.
+    const std::string_view operator[](std::size_t column) const {
+        const std::uint32_t from = column == 0 ? 0 : ends_[column - 1];
+        return {texts_.data() + from, ends_[column] - from};
+    }
+    void Set(std::size_t column, std::string_view text);
+    static constexpr std::size_t size() { return kRouteColumnCount; }
+
+    friend bool operator==(const RowCells&, const RowCells&) = default;
+
+private:
+    std::string texts_;
+    std::array<std::uint32_t, kRouteColumnCount> ends_{};
+};
+
 struct RouteRow {
-    RouteCells cells;  // indexed by Index(RouteColumn)
+    RowCells cells;  // indexed by Index(RouteColumn)
     // The row's line in the file it was read from: in a CSV the header is
     // line 1, in a .zroute it is the line the row's array opens on; 0 for a
     // row made in the window. Messages name it.
@@ -118,7 +155,7 @@ HeaderColumns ReadHeader(const RouteDocument& document, const std::vector<std::s
 
 // A row's cells as the pickets table shows them: the route columns
 // (Index(RouteColumn)), then the text columns from kRouteColumnCount on.
-const std::string& RowText(const RouteRow& row, int column);
+std::string_view RowText(const RouteRow& row, int column);
 void SetRowText(RouteRow& row, int column, std::string text);
 
 // The object's data a printed bill carries: the title block ("Объект",

@@ -129,7 +129,7 @@ AppliedEdit Apply(RouteDocument& document, RouteEdit edit) {
     for (CellText& cell : edit.cells) {
         RouteRow& row = rows[static_cast<std::size_t>(cell.row)];
         if (kept(cell.row) && cell.column < columnsBefore)
-            inverse.cells.push_back({rowBefore(cell.row), cell.column, RowText(row, cell.column)});
+            inverse.cells.push_back({rowBefore(cell.row), cell.column, std::string(RowText(row, cell.column))});
         SetRowText(row, cell.column, std::move(cell.text));
     }
     if (edit.textColumns && !growing) {

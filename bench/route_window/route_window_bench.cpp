@@ -60,11 +60,13 @@ QString WriteRoute(const QTemporaryDir& dir, int sections) {
     for (int i = 0; i <= sections; ++i) {
         RouteRow& row = document.rows[static_cast<std::size_t>(i)];
         const long metres = 25L * i;
-        Cell(row.cells, RouteColumn::Chainage) =
-            QStringLiteral("ПК%1+%2").arg(metres / 100).arg(metres % 100, 2, 10, QLatin1Char('0')).toStdString();
-        Cell(row.cells, RouteColumn::Depth) =
-            QStringLiteral("%1,%2").arg(1 + (i % 3 == 0)).arg(5 + i % 5).toStdString();
-        if (i % 100 == 50) Cell(row.cells, RouteColumn::Pipe) = "сталь";
+        const auto set = [&row](RouteColumn column, const std::string& text) {
+            row.cells.Set(static_cast<std::size_t>(zemras::route::Index(column)), text);
+        };
+        set(RouteColumn::Chainage,
+            QStringLiteral("ПК%1+%2").arg(metres / 100).arg(metres % 100, 2, 10, QLatin1Char('0')).toStdString());
+        set(RouteColumn::Depth, QStringLiteral("%1,%2").arg(1 + (i % 3 == 0)).arg(5 + i % 5).toStdString());
+        if (i % 100 == 50) set(RouteColumn::Pipe, "сталь");
     }
     const QString path = dir.filePath(QStringLiteral("route-%1.zroute").arg(sections));
     zemras::route::WriteRouteFile(document, path);

@@ -54,7 +54,7 @@ RouteProfile RouteProfileOf(const route::RouteDocument& document) {
     RouteProfile profile;
     std::optional<zemras::Chainage> previous;
     for (std::size_t r = 0; r < document.rows.size(); ++r) {
-        const route::RouteCells& cells = document.rows[r].cells;
+        const route::RowCells& cells = document.rows[r].cells;
         try {
             const zemras::Chainage at = zemras::ParseChainage(cells[route::Index(route::RouteColumn::Chainage)]);
             const double depth = zemras::ReadRouteNumber(cells[route::Index(route::RouteColumn::Depth)]);

@@ -369,7 +369,7 @@ QString RouteSheet::DefaultMessage(RouteDefault which) const {
 // text column's cell is any text.
 QString RouteSheet::CellMessage(int row, int column) const {
     if (column >= kRouteColumnCount) return {};
-    const std::string& text = doc_.rows[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(column)];
+    const std::string text(doc_.rows[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(column)]);
     return messages_[static_cast<std::size_t>(column)].Get(
         text, [&] { return Shown(zemras::route::CellMessage(static_cast<RouteColumn>(column), text)); });
 }

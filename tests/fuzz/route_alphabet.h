@@ -84,11 +84,14 @@ RouteDocument Document(NextByte& next) {
     }
     for (unsigned rows = next() % 6; rows > 0; --rows) {
         RouteRow row;
-        for (std::string& cell : row.cells) cell = Text(next);
+        for (std::size_t k = 0; k < row.cells.size(); ++k) row.cells.Set(k, Text(next));
         for (std::size_t k = 0; k < document.textColumns.size(); ++k) row.textCells.push_back(Text(next));
         document.rows.push_back(row);
     }
-    if (!document.rows.empty() && next() % 4 == 0) document.rows.front().cells.front().insert(0, "\uFEFF");
+    if (!document.rows.empty() && next() % 4 == 0) {
+        RowCells& first = document.rows.front().cells;
+        first.Set(0, "\uFEFF" + std::string(first[0]));
+    }
     return document;
 }
 

@@ -42,8 +42,8 @@ inline route::RouteDocument SurveyedRoute(int sections, double step, const std::
     for (int i = 0; i <= sections; ++i) {
         route::RouteRow row;
         const long tenths = std::lround(i * step * 10);
-        row.cells[Index(RouteColumn::Chainage)] = std::to_string(tenths / 10) + "," + std::to_string(tenths % 10);
-        row.cells[Index(RouteColumn::Depth)] = (i % 3 == 0 ? "1,5" : i % 3 == 1 ? "2,25" : "1,875") + depthTail;
+        row.cells.Set(Index(RouteColumn::Chainage), std::to_string(tenths / 10) + "," + std::to_string(tenths % 10));
+        row.cells.Set(Index(RouteColumn::Depth), (i % 3 == 0 ? "1,5" : i % 3 == 1 ? "2,25" : "1,875") + depthTail);
         d.rows.push_back(row);
     }
     return d;

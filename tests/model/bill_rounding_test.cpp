@@ -72,8 +72,8 @@ RouteDocument Route(std::optional<int> decimals) {
                                       {"ПК2+00", "2,4"},  {"ПК2+63,3", "2,05"},  {"ПК3+00", "1,5"}};
     for (const auto& [chainage, depth] : pickets) {
         RouteRow row;
-        row.cells[Index(RouteColumn::Chainage)] = chainage;
-        row.cells[Index(RouteColumn::Depth)] = depth;
+        row.cells.Set(Index(RouteColumn::Chainage), chainage);
+        row.cells.Set(Index(RouteColumn::Depth), depth);
         d.rows.push_back(row);
     }
     d.decimals = decimals;

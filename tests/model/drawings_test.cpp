@@ -143,8 +143,8 @@ RouteDocument RouteOf(const RouteCase& c) {
     d.defaults[Index(RouteColumn::Pipe)] = "пластик";
     for (int i = 0; i <= c.sections; ++i) {
         route::RouteRow row;
-        row.cells[Index(RouteColumn::Chainage)] = Metres(c.chainage(i));
-        row.cells[Index(RouteColumn::Depth)] = c.depth(i);
+        row.cells.Set(Index(RouteColumn::Chainage), Metres(c.chainage(i)));
+        row.cells.Set(Index(RouteColumn::Depth), c.depth(i));
         d.rows.push_back(row);
     }
     return d;

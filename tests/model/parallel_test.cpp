@@ -69,7 +69,7 @@ TEST(RunParts, APartThatRaisesRaisesInTheCallerAndTheNextJobRuns) {
 // raises leaves every row made.
 TEST(FillOnAllCores, RowsMadeOnEveryCoreAreRowsAsAnyMadeOneByOne) {
     const std::string longText(100, 'x');  // on the heap, not in the string itself
-    for (const std::size_t count : {std::size_t{10}, std::size_t{40000}}) {
+    for (const std::size_t count : {std::size_t{10}, std::size_t{100000}}) {
         SCOPED_TRACE(count);
         const std::vector<std::size_t> firsts = {0, count / 3, count / 3, count};
         RouteRows rows;
@@ -79,7 +79,7 @@ TEST(FillOnAllCores, RowsMadeOnEveryCoreAreRowsAsAnyMadeOneByOne) {
                  ++i) {
                 RouteRow& row = rows[i];
                 if (!row.cells[0].empty() || row.line != 0 || !row.textCells.empty()) ++unmadeSeen;
-                row.cells[0] = longText;
+                row.cells.Set(0, longText);
                 row.textCells.push_back(longText);
                 row.line = 7;
             }
@@ -106,7 +106,7 @@ TEST(FillOnAllCores, RowsMadeOnEveryCoreAreRowsAsAnyMadeOneByOne) {
                                     [&](int k) {
                                         const std::size_t first = firsts[static_cast<std::size_t>(k)];
                                         if (first < firsts[static_cast<std::size_t>(k) + 1])
-                                            failed[first].cells[1] = longText;
+                                            failed[first].cells.Set(1, longText);
                                         if (k == 0) throw std::runtime_error("full");
                                     }),
                      std::runtime_error);

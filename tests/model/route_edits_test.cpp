@@ -310,7 +310,7 @@ TEST(RouteEdits, RowsInsertedAndRemovedAtTheEdgesReachTheirSections) {
 
 TEST(RouteEdits, RemovedRowsComeBackWithEveryTextAndLine) {
     RouteDocument document = FourPickets();
-    document.rows[3].cells[Index(RouteColumn::Wells)] = "Да ";
+    document.rows[3].cells.Set(Index(RouteColumn::Wells), "Да ");
     const AppliedEdit applied = Apply(document, RemoveRows(2, 2));
     ASSERT_EQ(document.rows.size(), 2u);
     Apply(document, applied.inverse);

@@ -193,6 +193,37 @@ TEST(Csv, FieldsWrittenAsTheyReadBack) {
     EXPECT_EQ(quoted, "\"\"");
 }
 
+// ---- A row's cells --------------------------------------------------------------
+
+// The cells kept in one text: a cell written anywhere, longer or shorter,
+// emptied, or grown past the room of the string itself, leaves the others
+// as they were; a cell's own text written to another reads back; a row
+// moved from is empty.
+TEST(RowCells, ACellWrittenAnywhereLeavesTheOthersAsTheyWere) {
+    const std::string longText = "примечание к пикету, длиннее места в самой строке";
+    const std::vector<std::pair<std::size_t, std::string>> writes = {
+        {7, "нет"}, {0, "ПК0+00"}, {3, "0,5"}, {0, ""},    {0, "ПК12+35,5"}, {3, longText},
+        {1, "2,5"}, {3, ""},       {7, ""},    {5, "0,1"}, {4, "315"},       {3, "1,25"},
+    };
+    RouteCells expected;
+    RowCells cells;
+    const auto same = [&](const std::string& after) {
+        for (std::size_t k = 0; k < cells.size(); ++k) ASSERT_EQ(cells[k], expected[k]) << after << ", cell " << k;
+        EXPECT_EQ(cells, RowCells(expected)) << after;
+    };
+    for (const auto& [column, text] : writes) {
+        cells.Set(column, text);
+        expected[column] = text;
+        same("after writing cell " + std::to_string(column));
+    }
+    cells.Set(6, cells[3]);
+    expected[6] = expected[3];
+    same("after a cell's own text");
+    const RowCells moved = std::move(cells);
+    for (std::size_t k = 0; k < cells.size(); ++k) EXPECT_TRUE(cells[k].empty()) << k;
+    EXPECT_EQ(moved, RowCells(expected));
+}
+
 // ---- Route CSV -----------------------------------------------------------------
 
 TEST(RouteCsv, ColumnsByNameInAnyOrderAndCellsAsTyped) {
@@ -238,8 +269,8 @@ TEST(RouteCsv, ACellLosesOneLeadingTextMark) {
 std::string WrittenCell(const std::string& cell) {
     RouteDocument d;
     RouteRow row;
-    row.cells[0] = cell;
-    row.cells[1] = std::string("1");
+    row.cells.Set(0, cell);
+    row.cells.Set(1, std::string("1"));
     d.rows.push_back(row);
     const std::string text = RouteCsvText(d);
     const std::size_t start = text.find("\r\n") + 2;
@@ -291,7 +322,7 @@ TEST(RouteCsv, EveryRowReadsBackAsWritten) {
         {"\uFEFFПК1", "\r", "\U0001F600", "", "", "", "", "  '  "},
     };
     for (const RouteCells& cells : rows) d.rows.push_back({cells, 0, {}});
-    d.rows[3].cells[3] = std::string(1, '\0') + "x";
+    d.rows[3].cells.Set(3, std::string(1, '\0') + "x");
     const std::string text = RouteCsvText(d);
     EXPECT_TRUE(text.starts_with("\xEF\xBB\xBFПК;Глубина;Ширина по дну;Откос;Диаметр;Песок;Трубы;Колодцы\r\n")) << text;
     const RouteDocument read = ParseRouteCsv(text, "r.csv");
@@ -406,9 +437,9 @@ TEST(RouteFile, WhatIsWrongAndWhere) {
 
 TEST(RouteFile, CharactersBeyondTheBmpAndByteOrderMarksSurviveTheFile) {
     RouteDocument d = Sample();
-    d.rows[0].cells[Index(RouteColumn::Pipe)] = std::string("\U0001F600 сталь \U00010348");
-    d.rows[1].cells[Index(RouteColumn::Wells)] = std::string("\uFEFF");
-    d.rows[2].cells[Index(RouteColumn::Chainage)] = std::string("\uFEFFПК2\uFEFF");
+    d.rows[0].cells.Set(Index(RouteColumn::Pipe), std::string("\U0001F600 сталь \U00010348"));
+    d.rows[1].cells.Set(Index(RouteColumn::Wells), std::string("\uFEFF"));
+    d.rows[2].cells.Set(Index(RouteColumn::Chainage), std::string("\uFEFFПК2\uFEFF"));
     d.defaults[Index(RouteColumn::Slope)] = std::string("\U0010FFFF\uFFFE\uFFFF");
     const std::string bytes = RouteFileBytes(d);
     EXPECT_NE(bytes.find("\"\xF0\x9F\x98\x80 сталь \xF0\x90\x8D\x88\""), std::string::npos)
@@ -528,14 +559,14 @@ TEST(RouteBill, TotalsKeptByAnEditorAreTheWholeBills) {
             const RouteBill before(d);
             for (int s : {picket - 1, picket}) kept.subtract(before.section(s));
         }
-        d.rows[picket].cells[Index(RouteColumn::Depth)] = "3,333";
+        d.rows[picket].cells.Set(Index(RouteColumn::Depth), "3,333");
         {
             const RouteBill after(d);
             for (int s : {picket - 1, picket}) kept.add(after.section(s));
         }
         // A parameter typed anew: the one section it starts.
         kept.subtract(RouteBill(d).section(3));
-        d.rows[3].cells[Index(RouteColumn::Diameter)] = "400";
+        d.rows[3].cells.Set(Index(RouteColumn::Diameter), "400");
         kept.add(RouteBill(d).section(3));
 
         const BillTotals whole = RouteBill(d).forEach([](const BillRow&) {});
@@ -572,7 +603,7 @@ TEST(RouteBill, ErrorsNameTheirPlace) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         RouteDocument d = Route(kRows);
-        d.rows[static_cast<std::size_t>(c.row)].cells[Index(c.column)] = std::string(c.text);
+        d.rows[static_cast<std::size_t>(c.row)].cells.Set(Index(c.column), std::string(c.text));
         const RouteBill bill(d);
         try {
             bill.section(c.section - 1);
@@ -597,10 +628,10 @@ TEST(RouteBill, SectionsOneAfterAnotherAreEachSection) {
     RouteDocument d = Route(kRows);
     const RouteRows copy = d.rows;
     d.rows.insert(d.rows.end(), copy.begin(), copy.end());  // pickets out of order where the copy starts
-    d.rows[1].cells[Index(RouteColumn::Depth)] = "1..5";
-    d.rows[3].cells[Index(RouteColumn::Slope)] = "крутой";
-    d.rows[2].cells[Index(RouteColumn::Wells)] = "да";
-    d.rows.back().cells[Index(RouteColumn::Chainage)] = "";
+    d.rows[1].cells.Set(Index(RouteColumn::Depth), "1..5");
+    d.rows[3].cells.Set(Index(RouteColumn::Slope), "крутой");
+    d.rows[2].cells.Set(Index(RouteColumn::Wells), "да");
+    d.rows.back().cells.Set(Index(RouteColumn::Chainage), "");
     const RouteBill bill(d);
     const auto shown = [](const BillRow& row, BillRowContent content) {
         std::string text;
@@ -666,7 +697,7 @@ TEST(RouteBill, DefaultsMissingOrBad) {
 TEST(RouteBill, RowsMadeInTheWindowAreNamedByTheirPicket) {
     RouteDocument d = Route(kRows);
     d.rows[2].line = 0;
-    d.rows[2].cells[Index(RouteColumn::Depth)] = "x";
+    d.rows[2].cells.Set(Index(RouteColumn::Depth), "x");
     try {
         RouteBill(d).section(2);
         ADD_FAILURE();
@@ -701,7 +732,7 @@ TEST(RouteBill, ACellsCheckIsTheBillsReading) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.text);
         RouteDocument d = Route(kRows);
-        d.rows[0].cells[Index(c.column)] = c.text;
+        d.rows[0].cells.Set(Index(c.column), c.text);
         std::string billSays;
         try {
             RouteBill(d).section(0);

@@ -135,7 +135,10 @@ RouteDocument WideRoute(int sections) {
     RouteDocument d = Route(sections, 37.123456789);
     d.defaults[Index(RouteColumn::Diameter)] = "315,123456789012";
     d.defaults[Index(RouteColumn::BottomWidth)] = "0,812345678901234";
-    for (route::RouteRow& row : d.rows) row.cells[Index(RouteColumn::Depth)] += "12345678901";
+    for (route::RouteRow& row : d.rows) {
+        const auto depth = static_cast<std::size_t>(Index(RouteColumn::Depth));
+        row.cells.Set(depth, std::string(row.cells[depth]) + "12345678901");
+    }
     return d;
 }
 

@@ -203,7 +203,7 @@ TEST(TextColumns, APastedHeaderAddsItsTextColumnsAndUndoTakesThemAway) {
     EXPECT_EQ(document.rows[1].cells[Index(RouteColumn::Chainage)], "ПК1+00");
     EXPECT_EQ(RowText(document.rows[0], kRouteColumnCount), "начало");
     for (const RouteRow& row : document.rows)
-        for (const std::string& cell : row.cells) EXPECT_NE(cell, "9");  // the refused column's cells
+        for (std::size_t k = 0; k < row.cells.size(); ++k) EXPECT_NE(row.cells[k], "9");  // the refused column's cells
     const std::string after = RouteFileBytes(document);
 
     const AppliedEdit undone = Apply(document, applied.inverse);

@@ -17,8 +17,8 @@ RouteDocument Sample() {
     d.defaults[Index(RouteColumn::Pipe)] = "сталь";
     for (const char* at : {"ПК0", "ПК1", "ПК2+50"}) {
         RouteRow row;
-        row.cells[Index(RouteColumn::Chainage)] = at;
-        row.cells[Index(RouteColumn::Depth)] = "1,5";
+        row.cells.Set(Index(RouteColumn::Chainage), at);
+        row.cells.Set(Index(RouteColumn::Depth), "1,5");
         d.rows.push_back(row);
     }
     return d;

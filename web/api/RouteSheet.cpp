@@ -62,9 +62,9 @@ void RouteSheet::Restore(const std::string& bytes, const std::string& fileName) 
 
 void RouteSheet::Clear() { Load({}); }
 
-const std::string& RouteSheet::Cell(int row, int column) const {
+std::string RouteSheet::Cell(int row, int column) const {
     if (column < 0 || column >= ColumnCount()) throw std::out_of_range("no such column");
-    return route::RowText(doc_.rows.at(static_cast<std::size_t>(row)), column);
+    return std::string(route::RowText(doc_.rows.at(static_cast<std::size_t>(row)), column));
 }
 
 std::string RouteSheet::ColumnNotice(int column) const { return route::TextColumnNotice(doc_, column); }

@@ -49,7 +49,7 @@ public:
     // A cell of the pickets table: the route columns, then the text
     // columns (route::RowText).
     int ColumnCount() const { return doc_.columnCount(); }
-    const std::string& Cell(int row, int column) const;
+    std::string Cell(int row, int column) const;
     // The message of a cell's text, with the error box's period; empty
     // when the bill reads it or the cell is a text column's.
     std::string CellMessage(int row, int column) const;

@@ -160,10 +160,10 @@ TEST_F(RouteWindowTest, ARouteOpenedShowsEveryPicketsColumn) {
     route::RouteDocument document = RouteWithDefaults({});
     for (const char* chainage : {"ПК0+00", "ПК1+12,75", "ПК2+40,125"}) {
         route::RouteRow row;
-        row.cells[route::Index(route::RouteColumn::Chainage)] = chainage;
-        row.cells[route::Index(route::RouteColumn::Depth)] = "1,875";
-        row.cells[route::Index(route::RouteColumn::Pipe)] = "пластик";
-        row.cells[route::Index(route::RouteColumn::Wells)] = "нет";
+        row.cells.Set(route::Index(route::RouteColumn::Chainage), chainage);
+        row.cells.Set(route::Index(route::RouteColumn::Depth), "1,875");
+        row.cells.Set(route::Index(route::RouteColumn::Pipe), "пластик");
+        row.cells.Set(route::Index(route::RouteColumn::Wells), "нет");
         document.rows.push_back(row);
     }
     route::WriteRouteFile(document, Path("route.zroute"));

@@ -32,8 +32,8 @@ void WriteWideRoute(const QString& path, int sections) {
         RouteWithDefaults({}, {.bottomWidth = "0,812345678901234", .diameter = "315,123456789012"});
     for (int i = 0; i <= sections; ++i) {
         route::RouteRow row;
-        row.cells[0] = std::to_string(37 * i) + ",123456789";
-        row.cells[1] = i % 2 ? "1,512345678901" : "2,2512345678901";
+        row.cells.Set(0, std::to_string(37 * i) + ",123456789");
+        row.cells.Set(1, i % 2 ? "1,512345678901" : "2,2512345678901");
         document.rows.push_back(row);
     }
     route::WriteRouteFile(document, path);

@@ -768,8 +768,8 @@ void WriteLongRoute(const QString& path, int sections) {
     route::RouteDocument document = RouteWithDefaults({}, {.diameter = "100"});
     for (int i = 0; i <= sections; ++i) {
         route::RouteRow row;
-        row.cells[0] = std::to_string(25 * i);
-        row.cells[1] = i % 2 ? "1,5" : "2";
+        row.cells.Set(0, std::to_string(25 * i));
+        row.cells.Set(1, i % 2 ? "1,5" : "2");
         document.rows.push_back(row);
     }
     route::WriteRouteFile(document, path);

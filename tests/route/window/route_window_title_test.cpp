@@ -29,8 +29,8 @@ protected:
             {"ПК0+00", "1,83"}, {"ПК0+37,5", "2,115"}, {"ПК1+12,25", "1,975"}, {"ПК2+00", "2,4"}};
         for (const auto& picket : pickets) {
             route::RouteRow row;
-            row.cells[route::Index(RouteColumn::Chainage)] = picket[0];
-            row.cells[route::Index(RouteColumn::Depth)] = picket[1];
+            row.cells.Set(route::Index(RouteColumn::Chainage), picket[0]);
+            row.cells.Set(route::Index(RouteColumn::Depth), picket[1]);
             d.rows.push_back(row);
         }
         route::WriteRouteFile(d, Path("route.zroute"));
