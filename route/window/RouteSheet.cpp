@@ -620,9 +620,9 @@ void RouteSheet::Replace(int first, int oldCount, int newCount, const std::funct
     TotalsChanged();
 }
 
-// A long route is drawn around the current section: a few hundred pickets,
-// as many as the view can label, redrawn at once after an edit; the PDF
-// draws the whole route.
+// A long route is drawn around the current section: a hundred pickets
+// (kProfilePickets), as many as the view can label, redrawn at once after
+// an edit; the PDF draws the whole route.
 void RouteSheet::PaintProfile(QPainter& painter, const QRectF& area, int currentSection) const {
     const int rows = static_cast<int>(doc_.rows.size());
     const int count = std::min(rows, kProfilePickets);
