@@ -9,6 +9,10 @@
 #include <cstdio>
 #include <memory>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "cli/RouteCommandLine.h"
 #include "window/RouteWindowMain.h"
 #include "zemras/version.h"
@@ -26,9 +30,25 @@ void ExportMessages(QtMsgType type, const QMessageLogContext&, const QString& me
     std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stderr);
 }
 
+// Blocks of up to glibc's largest threshold (32 MB here: a PDF page's
+// content, a pasted block's text, a long route's rows) come from the heap
+// and their pages are kept for the next block, rather than mapped afresh
+// for each and handed back: the kernel makes a fresh page in a few
+// microseconds, hundreds of thousands of times in a long PDF bill. glibc
+// raises its threshold so of itself only once it has freed a block that
+// large, so an export's speed would hang on what it happened to free first.
+void KeepLargeBlocks() {
+#if defined(__GLIBC__)
+    constexpr int kLargest = 4 * 1024 * 1024 * static_cast<int>(sizeof(long));
+    mallopt(M_MMAP_THRESHOLD, kLargest);
+    mallopt(M_TRIM_THRESHOLD, 2 * kLargest);
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    KeepLargeBlocks();
     QCoreApplication::setApplicationName(QStringLiteral("zemras-route"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZEMRAS_VERSION));
     QStringList arguments;
