@@ -143,6 +143,7 @@ RowCells::RowCells(const RouteCells& cells) {
 }
 
 RowCells::RowCells(std::initializer_list<std::string_view> texts) {
+    if (texts.size() > size()) throw std::out_of_range("more texts than a row has cells");
     std::size_t column = 0;
     for (std::string_view text : texts) Set(column++, text);
 }
