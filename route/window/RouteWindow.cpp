@@ -31,6 +31,7 @@
 #include "window/LayoutMnemonics.h"
 #include "window/MeasuringDelegate.h"
 #include "window/ProfileView.h"
+#include "window/ScrollBarsInStrips.h"
 
 namespace zemras::route::window {
 namespace {
@@ -85,6 +86,10 @@ QTableView* MakeTable(const char* name, const QString& accessibleName) {
     // Tab leaves the table for the next control, in reading order; the
     // arrows move between cells.
     table->setTabKeyNavigation(false);
+    auto* scrollBars = new ScrollBarsInStrips;
+    scrollBars->setParent(table);
+    table->verticalScrollBar()->setStyle(scrollBars);
+    table->horizontalScrollBar()->setStyle(scrollBars);
     return table;
 }
 

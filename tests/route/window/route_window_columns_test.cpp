@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QScrollBar>
 #include <QStandardItemModel>
+#include <QStyle>
 
 #include "RouteWindowFixture.h"
 #include "io/RouteIo.h"
@@ -15,6 +16,7 @@
 #include "model/RouteBill.h"
 #include "model/RouteCsv.h"
 #include "window/MeasuringDelegate.h"
+#include "window/ScrollBarsInStrips.h"
 
 namespace zemras::test {
 namespace {
@@ -245,6 +247,40 @@ TEST_F(RouteWindowTest, NumberAndPicketsStayInViewWhileTheBillScrollsRight) {
     ASSERT_EQ(Bill()->currentIndex().column(), route::kBillLength);
     const QRect length = Bill()->visualRect(Bill()->currentIndex());
     EXPECT_GE(Bill()->viewport()->mapTo(Bill(), length.topLeft()).x(), frozenRight);
+}
+
+// A scroll bar painted by the window, a strip at a time, as the
+// application's style paints it whole.
+QImage PaintedBy(QScrollBar* bar, QStyle* style) {
+    QStyle* own = bar->style();
+    bar->setStyle(style);
+    const QImage painted = bar->grab().toImage();
+    bar->setStyle(own);
+    return painted;
+}
+
+TEST_F(RouteWindowTest, TheBillsScrollBarsLookAsTheStyleDrawsThem) {
+    QFile csv(Path("route.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    csv.write("ПК;Глубина\n");
+    for (int picket = 0; picket <= 300; ++picket) csv.write(QStringLiteral("ПК%1+00;1,5\n").arg(picket).toUtf8());
+    csv.close();
+    TypeDefaults("0,8", "0,5", "100", "0,1");
+    ASSERT_TRUE(window_->OpenFile(csv.fileName()));
+    window_->resize(1280, 1000);
+    QApplication::processEvents();
+    for (QScrollBar* bar : {Bill()->verticalScrollBar(), Bill()->horizontalScrollBar()}) {
+        ASSERT_TRUE(bar->isVisible());
+        ASSERT_GT(bar->maximum(), 0);
+        // Longer than a few strips.
+        const int length = bar->orientation() == Qt::Vertical ? bar->height() : bar->width();
+        ASSERT_GT(length, 2 * route::window::ScrollBarsInStrips::kStrip);
+        for (const int value : {bar->minimum(), bar->maximum() / 3, bar->maximum()}) {
+            bar->setValue(value);
+            EXPECT_EQ(bar->grab().toImage(), PaintedBy(bar, QApplication::style()))
+                << bar->orientation() << " " << value;
+        }
+    }
 }
 
 // The view's own option for a cell, as it measures and paints it.
