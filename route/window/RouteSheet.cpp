@@ -568,6 +568,7 @@ void RouteSheet::CountWaiting() {
             if (LoadGate()) LoadGate()(LoadStage::Counting, stopped);
         });
     progress_.start();
+    if (!Counting()) emit recountStarted();
 }
 
 void RouteSheet::StopRecount() {

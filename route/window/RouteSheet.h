@@ -203,6 +203,9 @@ signals:
     void loadFinished(zemras::route::window::RouteSheet::LoadEnd end, const QString& message, bool defaultsReplaced);
     // While loading, now and then: the sections counted so far, of total.
     void loadProgress(int counted, int total);
+    // Many sections are waiting for a recount off the GUI thread (not a
+    // load's count).
+    void recountStarted();
 
 private:
     friend class PicketsModel;

@@ -40,6 +40,10 @@ namespace {
 // around them, at most this many, whether the window is shown or not.
 constexpr int kFitSampleRows = 64;
 
+// How long the bill may wait for a recount before it shows "—" and the
+// count: short enough to pass for at once.
+constexpr int kBillHeldMs = 50;
+
 // The row numbers' header, as wide as Qt makes it (its widest number of
 // the first and last hundred rows), measured again only when the rows, the
 // font, the style or the numbers change: Qt measures the 200 numbers anew
@@ -295,6 +299,7 @@ void RouteWindow::BuildTables(QWidget* area) {
     (new QVBoxLayout(picketsBox))->addWidget(pickets_);
     auto* billBox = new QGroupBox(QStringLiteral("Ведомость объемов земляных работ"));
     billBox->setObjectName(QStringLiteral("BillBox"));
+    billBox_ = billBox;
     auto* billLayout = new QVBoxLayout(billBox);
     billLayout->setSpacing(0);
     billLayout->addWidget(bill_, 1);
@@ -351,6 +356,13 @@ void RouteWindow::BuildTables(QWidget* area) {
     // The totals change alone while sections are counted: only their row is
     // measured then.
     connect(sheet_->Totals(), &QAbstractItemModel::dataChanged, this, &RouteWindow::FitTotals);
+    billHeld_.setSingleShot(true);
+    billHeld_.setInterval(kBillHeldMs);
+    connect(&billHeld_, &QTimer::timeout, this, &RouteWindow::ShowBill);
+    connect(sheet_, &RouteSheet::recountStarted, this, &RouteWindow::HoldBill);
+    connect(sheet_->Totals(), &QAbstractItemModel::dataChanged, this, [this] {
+        if (!sheet_->Recounting()) ShowBill();
+    });
     connect(sheet_->Bill(), &QAbstractItemModel::modelReset, this, [this] { FitColumns(true); });
 }
 
@@ -519,6 +531,20 @@ void RouteWindow::FitTotals() {
         bill_->setColumnWidth(column, width);
         totals_->setColumnWidth(column, width);
     }
+}
+
+// A recount that ends within a moment is shown once, done: the bill waits
+// for it (kBillHeldMs at most) while the pickets and the profile show the
+// edit, rather than showing "—" and the count only to redraw them at once.
+void RouteWindow::HoldBill() {
+    if (billHeld_.isActive()) return;  // held from the first recount on, not longer
+    billBox_->setUpdatesEnabled(false);
+    billHeld_.start();
+}
+
+void RouteWindow::ShowBill() {
+    billHeld_.stop();
+    if (!billBox_->updatesEnabled()) billBox_->setUpdatesEnabled(true);
 }
 
 // --- Edit commands ---------------------------------------------------------

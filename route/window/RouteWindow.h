@@ -83,6 +83,8 @@ private:
     void SetCurrentSection(int section);
     void FitColumns(bool afresh);
     void FitTotals();
+    void HoldBill();
+    void ShowBill();
     int CaptionWidth(const QTableView* table, int column);
     // The pickets pane as wide as all its columns, the bill keeping at
     // least a third of the window.
@@ -107,6 +109,8 @@ private:
     QMenu* recentMenu_ = nullptr;
     QMenu* editMenu_ = nullptr;
     QTimer fitLater_;
+    QWidget* billBox_ = nullptr;
+    QTimer billHeld_;  // while the bill waits for a recount (HoldBill)
     bool picketsColumnsChanged_ = false;
     // Said in the status bar until the current cell moves, when nothing
     // else is: what the last paste or the route opened brought.

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -958,10 +959,23 @@ TEST_F(RouteWindowTest, ADefaultChangedOnALongRouteIsCountedOffTheWindowsThread)
     EXPECT_NE(Texts(Totals()), before);
 }
 
+// Whether the screen shows a widget as it paints itself now: what an edit
+// changed in it has been drawn.
+bool ShownOnScreen(QWidget* widget) {
+    QWidget* window = widget->window();
+    const QPoint at = widget->mapTo(window, QPoint(0, 0));
+    const QImage seen = window->screen()
+                            ->grabWindow(window->winId(), at.x(), at.y(), widget->width(), widget->height())
+                            .toImage()
+                            .convertToFormat(QImage::Format_RGB32);
+    return seen == widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 // A pasted block of any size is one change of each table and one undo step.
 // A long one shows at once, its sections counted off the GUI thread: held
-// there, the "Итого" row says how many are counted; let through, the
-// totals are the route's own. Undone and redone, it is the same again.
+// there, the "Итого" row says how many are counted, on the screen too once
+// the bill has waited its moment for the count; let through, the totals are
+// the route's own. Undone and redone, it is the same again.
 TEST_F(RouteWindowTest, ALargePastedBlockIsOneChangeAndOneUndoStep) {
     HeldLoads recounts(HeldLoads::Stage::Counting);
     TypeDefaults("0,8", "0,5", "100", "0,1");
@@ -988,9 +1002,11 @@ TEST_F(RouteWindowTest, ALargePastedBlockIsOneChangeAndOneUndoStep) {
     recounts.WaitUntilReached();
     EXPECT_EQ(Shown(Totals(), 0, 3), "—");
     EXPECT_EQ(Shown(Totals(), 0, 4), "рассчитано участков: 0 из 1999");
+    ProcessEventsUntil([&] { return ShownOnScreen(Totals()); });
     recounts.LetThrough();
     ProcessEventsUntil([&] { return !window_->Sheet()->Recounting(); });
     EXPECT_EQ(Shown(Totals(), 0, 3), "19990");
+    ProcessEventsUntil([&] { return ShownOnScreen(Totals()); });
     route::WriteRouteFile(window_->Sheet()->Document(), Path("pasted.zroute"));
     RouteWindow fresh;
     ASSERT_TRUE(fresh.OpenFile(Path("pasted.zroute")));
