@@ -299,7 +299,6 @@ void RouteWindow::BuildTables(QWidget* area) {
     (new QVBoxLayout(picketsBox))->addWidget(pickets_);
     auto* billBox = new QGroupBox(QStringLiteral("Ведомость объемов земляных работ"));
     billBox->setObjectName(QStringLiteral("BillBox"));
-    billBox_ = billBox;
     auto* billLayout = new QVBoxLayout(billBox);
     billLayout->setSpacing(0);
     billLayout->addWidget(bill_, 1);
@@ -538,13 +537,14 @@ void RouteWindow::FitTotals() {
 // edit, rather than showing "—" and the count only to redraw them at once.
 void RouteWindow::HoldBill() {
     if (billHeld_.isActive()) return;  // held from the first recount on, not longer
-    billBox_->setUpdatesEnabled(false);
+    for (QTableView* table : {bill_, totals_}) table->setUpdatesEnabled(false);
     billHeld_.start();
 }
 
 void RouteWindow::ShowBill() {
     billHeld_.stop();
-    if (!billBox_->updatesEnabled()) billBox_->setUpdatesEnabled(true);
+    for (QTableView* table : {bill_, totals_})
+        if (!table->updatesEnabled()) table->setUpdatesEnabled(true);
 }
 
 // --- Edit commands ---------------------------------------------------------

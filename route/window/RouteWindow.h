@@ -109,7 +109,6 @@ private:
     QMenu* recentMenu_ = nullptr;
     QMenu* editMenu_ = nullptr;
     QTimer fitLater_;
-    QWidget* billBox_ = nullptr;
     QTimer billHeld_;  // while the bill waits for a recount (HoldBill)
     bool picketsColumnsChanged_ = false;
     // Said in the status bar until the current cell moves, when nothing
