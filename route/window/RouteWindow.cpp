@@ -90,6 +90,11 @@ QTableView* MakeTable(const char* name, const QString& accessibleName) {
     // Tab leaves the table for the next control, in reading order; the
     // arrows move between cells.
     table->setTabKeyNavigation(false);
+    // The table fills its own background (none of it shows: its frame,
+    // headers, cells and scroll bars cover it), so that a change of the
+    // whole table, as when its scroll bars come, does not draw the box
+    // around it again.
+    table->setAutoFillBackground(true);
     auto* scrollBars = new ScrollBarsInStrips;
     scrollBars->setParent(table);
     table->verticalScrollBar()->setStyle(scrollBars);

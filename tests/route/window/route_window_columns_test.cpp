@@ -259,16 +259,21 @@ QImage PaintedBy(QScrollBar* bar, QStyle* style) {
     return painted;
 }
 
-TEST_F(RouteWindowTest, TheBillsScrollBarsLookAsTheStyleDrawsThem) {
-    QFile csv(Path("route.csv"));
+// A route of 300 sections opened in a tall window: every table scrolls.
+void OpenLongRoute(RouteWindow& window, const QString& path) {
+    QFile csv(path);
     ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
-    csv.write("ПК;Глубина\n");
-    for (int picket = 0; picket <= 300; ++picket) csv.write(QStringLiteral("ПК%1+00;1,5\n").arg(picket).toUtf8());
+    csv.write("ПК;Глубина;Ширина по дну;Откос;Диаметр;Песок\n");
+    for (int picket = 0; picket <= 300; ++picket)
+        csv.write(QStringLiteral("ПК%1+00;1,5;0,8;0,5;100;0,1\n").arg(picket).toUtf8());
     csv.close();
-    TypeDefaults("0,8", "0,5", "100", "0,1");
-    ASSERT_TRUE(window_->OpenFile(csv.fileName()));
-    window_->resize(1280, 1000);
+    ASSERT_TRUE(window.OpenFile(path));
+    window.resize(1280, 1000);
     QApplication::processEvents();
+}
+
+TEST_F(RouteWindowTest, TheBillsScrollBarsLookAsTheStyleDrawsThem) {
+    OpenLongRoute(*window_, Path("route.csv"));
     for (QScrollBar* bar : {Bill()->verticalScrollBar(), Bill()->horizontalScrollBar()}) {
         ASSERT_TRUE(bar->isVisible());
         ASSERT_GT(bar->maximum(), 0);
