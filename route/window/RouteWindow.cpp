@@ -39,6 +39,9 @@ namespace {
 // Column widths are fitted to the texts of the rows in view and those
 // around them, at most this many, whether the window is shown or not.
 constexpr int kFitSampleRows = 64;
+// Rows put in by one command from which its columns are fitted at once
+// (FitNow).
+constexpr int kFitAtOnceRows = 1000;
 
 // How long the bill may wait for a recount before it shows "—" and the
 // count: short enough to pass for at once.
@@ -340,14 +343,12 @@ void RouteWindow::BuildTables(QWidget* area) {
     });
     for (QAbstractItemModel* model : {static_cast<QAbstractTableModel*>(sheet_->Pickets()), sheet_->Bill()})
         connect(model, &QAbstractItemModel::dataChanged, this, &RouteWindow::ShowCurrentMessage);
-    // Fitted once the edits of one event are done.
+    // Fitted once the edits of one event are done, or at once when a
+    // command put many rows in (FitNow).
     fitLater_.setSingleShot(true);
     fitLater_.setInterval(0);
-    connect(&fitLater_, &QTimer::timeout, this, [this] {
-        FitColumns(false);
-        // A text column put in or taken out: the pane fits the columns it has.
-        if (std::exchange(picketsColumnsChanged_, false)) ShowAllPicketsColumns();
-    });
+    connect(&fitLater_, &QTimer::timeout, this, &RouteWindow::FitEdited);
+    connect(undo_, &QUndoStack::indexChanged, this, &RouteWindow::FitNow);
     for (auto signal : {&QAbstractItemModel::columnsInserted, &QAbstractItemModel::columnsRemoved})
         connect(sheet_->Pickets(), signal, this, [this] {
             picketsColumnsChanged_ = true;
@@ -355,7 +356,10 @@ void RouteWindow::BuildTables(QWidget* area) {
         });
     for (QAbstractItemModel* model : {static_cast<QAbstractTableModel*>(sheet_->Pickets()), sheet_->Bill()}) {
         connect(model, &QAbstractItemModel::dataChanged, &fitLater_, qOverload<>(&QTimer::start));
-        connect(model, &QAbstractItemModel::rowsInserted, &fitLater_, qOverload<>(&QTimer::start));
+        connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+            rowsPutIn_ = std::max(rowsPutIn_, last - first + 1);
+            fitLater_.start();
+        });
     }
     // The totals change alone while sections are counted: only their row is
     // measured then.
@@ -524,6 +528,25 @@ int RouteWindow::CaptionWidth(const QTableView* table, int column) {
     const int width = header->sectionSizeHint(column);
     captionWidths_.insert(key, width);
     return width;
+}
+
+void RouteWindow::FitEdited() {
+    rowsPutIn_ = 0;
+    FitColumns(false);
+    // A text column put in or taken out: the pane fits the columns it has.
+    if (std::exchange(picketsColumnsChanged_, false)) ShowAllPicketsColumns();
+}
+
+// A command that put many rows in is fitted before the window is drawn
+// again. Fitted a moment later, as other edits are (they show sooner so),
+// the columns' new widths came after the first paint of a long paste and
+// drew its tables twice. The views lay the new rows out first, as they
+// would a moment later, so that the columns are fitted to the rows in view.
+void RouteWindow::FitNow() {
+    if (!fitLater_.isActive() || rowsPutIn_ < kFitAtOnceRows) return;
+    fitLater_.stop();
+    for (QTableView* table : {pickets_, bill_}) table->doItemsLayout();
+    FitEdited();
 }
 
 // The bill's columns grown to the totals' texts.

@@ -82,6 +82,8 @@ private:
     void ShowCurrentMessage();
     void SetCurrentSection(int section);
     void FitColumns(bool afresh);
+    void FitEdited();
+    void FitNow();
     void FitTotals();
     void HoldBill();
     void ShowBill();
@@ -111,6 +113,7 @@ private:
     QTimer fitLater_;
     QTimer billHeld_;  // while the bill waits for a recount (HoldBill)
     bool picketsColumnsChanged_ = false;
+    int rowsPutIn_ = 0;  // the most by one change since the columns were fitted
     // Said in the status bar until the current cell moves, when nothing
     // else is: what the last paste or the route opened brought.
     QString notice_;
