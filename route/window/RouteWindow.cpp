@@ -101,7 +101,6 @@ QTableView* MakeTable(const char* name, const QString& accessibleName) {
     auto* scrollBars = new ScrollBarsInStrips;
     scrollBars->setParent(table);
     table->verticalScrollBar()->setStyle(scrollBars);
-    table->horizontalScrollBar()->setStyle(scrollBars);
     return table;
 }
 
@@ -564,7 +563,7 @@ void RouteWindow::FitTotals() {
 // for it (kBillHeldMs at most) while the pickets and the profile show the
 // edit, rather than showing "—" and the count only to redraw them at once.
 void RouteWindow::HoldBill() {
-    if (billHeld_.isActive()) return;  // held from the first recount on, not longer
+    if (billHeld_.isActive()) return;  // a recount begun meanwhile holds it no longer
     for (QTableView* table : {bill_, totals_}) table->setUpdatesEnabled(false);
     billHeld_.start();
 }

@@ -249,8 +249,9 @@ TEST_F(RouteWindowTest, NumberAndPicketsStayInViewWhileTheBillScrollsRight) {
     EXPECT_GE(Bill()->viewport()->mapTo(Bill(), length.topLeft()).x(), frozenRight);
 }
 
-// A scroll bar painted by the window, a strip at a time, as the
-// application's style paints it whole.
+// A scroll bar as the given style paints it: the window's upright ones are
+// painted a strip at a time, and must look as the application's style
+// paints them whole.
 QImage PaintedBy(QScrollBar* bar, QStyle* style) {
     QStyle* own = bar->style();
     bar->setStyle(style);
@@ -272,18 +273,17 @@ void OpenLongRoute(RouteWindow& window, const QString& path) {
     QApplication::processEvents();
 }
 
-TEST_F(RouteWindowTest, TheBillsScrollBarsLookAsTheStyleDrawsThem) {
+TEST_F(RouteWindowTest, TheTablesUprightScrollBarsLookAsTheStyleDrawsThem) {
     OpenLongRoute(*window_, Path("route.csv"));
-    for (QScrollBar* bar : {Bill()->verticalScrollBar(), Bill()->horizontalScrollBar()}) {
+    for (QTableView* table : {Pickets(), Bill()}) {
+        QScrollBar* bar = table->verticalScrollBar();
         ASSERT_TRUE(bar->isVisible());
         ASSERT_GT(bar->maximum(), 0);
-        // Longer than a few strips.
-        const int length = bar->orientation() == Qt::Vertical ? bar->height() : bar->width();
-        ASSERT_GT(length, 2 * route::window::ScrollBarsInStrips::kStrip);
+        ASSERT_GT(bar->height(), 2 * route::window::ScrollBarsInStrips::kStrip);  // a few strips
         for (const int value : {bar->minimum(), bar->maximum() / 3, bar->maximum()}) {
             bar->setValue(value);
             EXPECT_EQ(bar->grab().toImage(), PaintedBy(bar, QApplication::style()))
-                << bar->orientation() << " " << value;
+                << table->objectName().toStdString() << " " << value;
         }
     }
 }
