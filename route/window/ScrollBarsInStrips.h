@@ -9,8 +9,8 @@ namespace zemras::route::window {
 // scroll bar's fills are few and small, and waking the pool's threads for
 // each took longer than drawing them (about 1 ms for each tall scroll bar
 // painted). A strip is filled where it is drawn, with the base style's own
-// pixels. Sideways bars are left whole: their fills are a few lines tall
-// but many, and strips of them would not come out pixel for pixel.
+// pixels. Sideways bars are left whole: in strips a few of their pixels
+// came out otherwise, and they were no faster.
 class ScrollBarsInStrips : public QProxyStyle {
 public:
     static constexpr int kStrip = 64;  // pixels, under the engine's 96 lines
