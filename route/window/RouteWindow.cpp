@@ -57,25 +57,64 @@ public:
 
     void setModel(QAbstractItemModel* model) override {
         QHeaderView::setModel(model);
-        measured_.reset();
+        Forget();
         for (const QMetaObject::Connection& watch : watches_) disconnect(watch);
         watches_.clear();
         if (!model) return;
-        const auto forget = [this] { measured_.reset(); };
+        const auto forget = [this] { Forget(); };
         watches_ = {connect(model, &QAbstractItemModel::headerDataChanged, this, forget),
                     connect(model, &QAbstractItemModel::modelReset, this, forget),
                     connect(model, &QAbstractItemModel::layoutChanged, this, forget)};
     }
 
     QSize sizeHint() const override {
-        const Measured now{count(), defaultSectionSize(), font().key(), style()->name()};
-        if (!measured_ || measured_->first != now) measured_.emplace(now, QHeaderView::sizeHint());
+        const Look look{defaultSectionSize(), font().key(), style()->name()};
+        const Measured now{count(), look};
+        if (!measured_ || measured_->first != now) measured_.emplace(now, Measure(look));
         return measured_->second;
     }
 
 private:
-    using Measured = std::tuple<int, int, QString, QString>;
+    using Look = std::tuple<int, QString, QString>;
+    using Measured = std::pair<int, Look>;
+    static constexpr int kEnds = 100;  // sections measured at each end
+
+    // QHeaderView::sizeHint's own measure: the widest of the first and the
+    // last hundred sections shown. The first hundred are the same numbers
+    // at any count from a hundred on: measured once for their look.
+    QSize Measure(const Look& look) const {
+        const int sections = count();
+        bool firstShown = sections >= kEnds;
+        for (int section = 0; firstShown && section < kEnds; ++section) firstShown = !isSectionHidden(section);
+        QSize widest(0, 0);
+        int next = 0;  // after the first sections measured
+        if (firstShown && firstHundred_ && firstHundred_->first == look) {
+            widest = firstHundred_->second;
+            next = kEnds;
+        } else {
+            for (int shown = 0; shown < kEnds && next < sections; ++next) {
+                if (isSectionHidden(next)) continue;
+                ++shown;
+                widest = widest.expandedTo(sectionSizeFromContents(next));
+            }
+            if (firstShown) firstHundred_.emplace(look, widest);
+        }
+        for (int section = sections - 1, shown = 0; section >= std::max(next, sections - kEnds) && shown < kEnds;
+             --section) {
+            if (isSectionHidden(section)) continue;
+            ++shown;
+            widest = widest.expandedTo(sectionSizeFromContents(section));
+        }
+        return widest;
+    }
+
+    void Forget() {
+        measured_.reset();
+        firstHundred_.reset();
+    }
+
     mutable std::optional<std::pair<Measured, QSize>> measured_;
+    mutable std::optional<std::pair<Look, QSize>> firstHundred_;
     std::vector<QMetaObject::Connection> watches_;  // of the model's changes of its numbers
 };
 

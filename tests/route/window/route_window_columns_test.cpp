@@ -154,6 +154,11 @@ TEST_F(RouteWindowTest, TheRowNumbersAreAsWideAsQtMeasuresThemAfterEveryChange) 
     Pickets()->setFont(large);
     EXPECT_GT(settled(), short_);
     EXPECT_EQ(numbers->width(), qtWidth());
+    // The long route again, at a count measured before, in the large font.
+    Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_GT(Pickets()->model()->rowCount(), 1000);
+    settled();
+    EXPECT_EQ(numbers->width(), qtWidth());
 }
 
 // A route opened shows every pickets column, fitted to its texts, without
