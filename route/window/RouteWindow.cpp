@@ -140,6 +140,11 @@ QTableView* MakeTable(const char* name, const QString& accessibleName) {
     auto* scrollBars = new ScrollBarsInStrips;
     scrollBars->setParent(table);
     table->verticalScrollBar()->setStyle(scrollBars);
+    // The scroll bars are filled first, as the table is, though the style
+    // covers them whole: Qt then takes them for opaque, and when a table and
+    // its bars change together each bar is drawn once, not a second time
+    // over the table beneath it.
+    for (QScrollBar* bar : {table->verticalScrollBar(), table->horizontalScrollBar()}) bar->setAutoFillBackground(true);
     return table;
 }
 
