@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -46,6 +47,9 @@ constexpr int kFitAtOnceRows = 1000;
 // How long the bill may wait for a recount before it shows "—" and the
 // count: short enough to pass for at once.
 constexpr int kBillHeldMs = 50;
+// The pickets pane has room for row numbers of this many digits: a paste
+// of a long route widens the numbers, not the pane, and hides no column.
+constexpr int kRoomForRowNumbers = 6;
 
 // The row numbers' header, as wide as Qt makes it (its widest number of
 // the first and last hundred rows), measured again only when the rows, the
@@ -264,8 +268,14 @@ RouteWindow::RouteWindow(QWidget* parent)
 void RouteWindow::ShowAllPicketsColumns() {
     auto* side = findChild<QSplitter*>(QStringLiteral("PicketsAndBill"));
     if (!side) return;
-    int picketsWidth = pickets_->verticalHeader()->sizeHint().width() + 2 * pickets_->frameWidth() +
-                       pickets_->verticalScrollBar()->sizeHint().width() + 40;
+    // Qt draws the row numbers in bold.
+    QFont bold = pickets_->verticalHeader()->font();
+    bold.setBold(true);
+    const QFontMetrics numbers(bold);
+    const int numbersToCome = numbers.horizontalAdvance(QString(kRoomForRowNumbers, u'0')) -
+                              numbers.horizontalAdvance(QString::number(std::max(1, sheet_->Pickets()->rowCount())));
+    int picketsWidth = pickets_->verticalHeader()->sizeHint().width() + std::max(0, numbersToCome) +
+                       2 * pickets_->frameWidth() + pickets_->verticalScrollBar()->sizeHint().width() + 40;
     for (int column = 0; column < sheet_->Pickets()->columnCount(); ++column)
         picketsWidth += pickets_->columnWidth(column);
     const int total = side->width() > 0 && side->isVisible() ? side->width() : width();

@@ -161,6 +161,24 @@ TEST_F(RouteWindowTest, TheRowNumbersAreAsWideAsQtMeasuresThemAfterEveryChange) 
     EXPECT_EQ(numbers->width(), qtWidth());
 }
 
+// A paste of 10^5 pickets into a new route: the row numbers grow to six
+// digits, and every pickets column still shows without scrolling sideways.
+TEST_F(RouteWindowTest, ALongPasteLeavesEveryPicketsColumnInView) {
+    TypeDefaults("0,8", "0,5", "100", "0,1");
+    const int pane = Pickets()->width();
+    ASSERT_EQ(Pickets()->horizontalScrollBar()->maximum(), 0);
+    QString block;
+    for (int k = 0; k < 100000; ++k) block += QStringLiteral("%1\t1,5\n").arg(25 * k);
+    Pickets()->setFocus();
+    QGuiApplication::clipboard()->setText(block);
+    Key(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(Pickets()->model()->rowCount(), 100000);
+    QTest::qWait(20);
+    EXPECT_EQ(Pickets()->horizontalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(Pickets()->verticalScrollBar()->isVisible());
+    EXPECT_EQ(Pickets()->width(), pane);  // the pane had room for them
+}
+
 // A route opened shows every pickets column, fitted to its texts, without
 // scrolling sideways.
 TEST_F(RouteWindowTest, ARouteOpenedShowsEveryPicketsColumn) {
