@@ -1,9 +1,14 @@
 #include "Parallel.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
 #include <mutex>
 #include <system_error>
@@ -158,6 +163,31 @@ void RunParts(int parts, const std::function<void(int part)>& run) {
     if (failure) std::rethrow_exception(failure);
 }
 #endif
+
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+ReadyHeap::ReadyHeap(std::size_t bytes) {
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(kLargestKeptBlock));
+    mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * kLargestKeptBlock));
+    // Taken here, so from this thread's heap; made and handed back there.
+    void* block = std::malloc(bytes);
+    if (!block) return;
+    try {
+        maker_ = std::thread([block, bytes] {
+            auto* first = static_cast<volatile unsigned char*>(block);
+            for (std::size_t at = 0; at < bytes; at += kPageBytes) first[at] = 0;
+            std::free(block);
+        });
+    } catch (const std::system_error&) {
+        std::free(block);  // no thread to be had: the pages are made when first used
+    }
+}
+#else
+ReadyHeap::ReadyHeap(std::size_t) {}
+#endif
+
+ReadyHeap::~ReadyHeap() {
+    if (maker_.joinable()) maker_.join();
+}
 
 void MakePages(void* block, std::size_t bytes) {
     auto* first = static_cast<volatile unsigned char*>(block);

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <thread>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -34,6 +35,27 @@ void PrepareWorkers();
 
 // Writes the pages of [block, block + bytes) on several cores.
 void MakePages(void* block, std::size_t bytes);
+
+// A heap kept with bytes of pages made, for a window's first long paste or
+// load. From its making on, blocks of up to kLargestKeptBlock come from the
+// heap rather than from new mappings, and memory freed stays in the heap for
+// the next block. Qt reads each new page of a view's header before writing
+// it, so a new page faults twice, the second time telling every core that
+// runs the program. bytes must be less than kLargestKeptBlock. The pages are
+// made on a thread of their own while the program starts; going, this waits
+// for that thread. glibc's heap only: elsewhere this does nothing.
+class ReadyHeap {
+public:
+    static constexpr std::size_t kLargestKeptBlock = std::size_t{32} << 20;
+
+    explicit ReadyHeap(std::size_t bytes);
+    ~ReadyHeap();
+    ReadyHeap(const ReadyHeap&) = delete;
+    ReadyHeap& operator=(const ReadyHeap&) = delete;
+
+private:
+    std::thread maker_;
+};
 
 // std::allocator, but a block of many megabytes is given with its pages
 // made (MakePages), or unmade for FillOnAllCores to make its elements.

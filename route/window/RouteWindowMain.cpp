@@ -11,6 +11,15 @@
 #include "window/RouteWindow.h"
 
 namespace zemras::route::window {
+namespace {
+
+// About what a paste of 10^5 rows takes from the window's heap at once:
+// the clipboard's text in two forms and the headers of three views. Made
+// beforehand, they took some 2.5 ms off that paste; the window starts with
+// 12 MB more resident (50 MB).
+constexpr std::size_t kReadyHeapBytes = std::size_t{16} << 20;
+
+}  // namespace
 
 int RunRouteWindow(const WindowStart& start) {
     zemras::ui::ReadDecimalSeparator();
@@ -24,6 +33,7 @@ int RunRouteWindow(const WindowStart& start) {
     QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("zemras")));
 
     PrepareWorkers();
+    const ReadyHeap heap(kReadyHeapBytes);
     RouteWindow window;
     // A signal that ends the program (a closed session, kill) leaves the
     // unsaved route in its recovery copy and no export half written.

@@ -1,10 +1,18 @@
 // Parts of jobs on the kept threads: each part runs once, whoever starts
 // the job, jobs started at once from several threads and from inside a
 // part, and a part that raises. Rows made on every core are rows as any
-// made one by one.
+// made one by one. A block taken from a heap kept ready has its pages.
 #include <gtest/gtest.h>
 
+#if defined(__GLIBC__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -113,6 +121,26 @@ TEST(FillOnAllCores, RowsMadeOnEveryCoreAreRowsAsAnyMadeOneByOne) {
         ASSERT_EQ(failed.size(), count);
         for (const RouteRow& row : failed) ASSERT_TRUE(row.cells[0].empty());
     }
+}
+
+TEST(ReadyHeap, ABlockTakenAfterItIsMadeHasItsPages) {
+#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "only glibc's heap is kept ready";
+#else
+    { const ReadyHeap heap(std::size_t{8} << 20); }  // made, and waited for
+    // Without it, a block of 4 MB would be a new mapping, none of its pages made.
+    const std::size_t bytes = std::size_t{4} << 20;
+    void* block = std::malloc(bytes);
+    ASSERT_NE(block, nullptr);
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(block) + page - 1) / page * page;
+    const std::size_t pages = (reinterpret_cast<std::uintptr_t>(block) + bytes - first) / page;
+    std::vector<unsigned char> made(pages);
+    ASSERT_EQ(mincore(reinterpret_cast<void*>(first), pages * page, made.data()), 0);
+    EXPECT_EQ(std::count_if(made.begin(), made.end(), [](unsigned char m) { return (m & 1) != 0; }),
+              static_cast<std::ptrdiff_t>(pages));
+    std::free(block);
+#endif
 }
 
 }  // namespace
