@@ -100,6 +100,11 @@ private:
     }
 
     void Serve() {
+        // The thread's own heap is made here, at its first allocation (glibc
+        // maps 64 MB for it, and every core is told of the mapping trimmed),
+        // not in the first job, where a long paste waited for it.
+        void* volatile first = std::malloc(1);
+        std::free(first);
         std::uint64_t seen = 0;
         std::unique_lock lock(mutex_);
         for (;;) {
