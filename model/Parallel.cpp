@@ -48,7 +48,12 @@ void RunParts(int parts, const std::function<void(int part)>& run) {
     if (failure) std::rethrow_exception(failure);
 }
 #else
-int CoreCount() { return std::max(1, static_cast<int>(std::thread::hardware_concurrency())); }
+// Counted once: glibc reads the count from a file at every asking, and a
+// paste asks a few times.
+int CoreCount() {
+    static const int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    return cores;
+}
 
 namespace {
 
