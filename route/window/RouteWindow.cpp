@@ -12,6 +12,8 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -50,6 +52,21 @@ constexpr int kBillHeldMs = 50;
 // The pickets pane has room for row numbers of this many digits: a paste
 // of a long route widens the numbers, not the pane, and hides no column.
 constexpr int kRoomForRowNumbers = 6;
+// And room for chainages as long as this one (a route of 1000 km, to the
+// centimetre): a paste of a long route widens the chainage column within it.
+constexpr char16_t kRoomForChainages[] = u"ПК9999+99,99";
+
+// The width a table fits a column to for a cell showing a text in the
+// table's font and style, grid line included.
+int CellWidth(const QTableView* table, const QString& text) {
+    QStyleOptionViewItem option;
+    option.initFrom(table);
+    option.features = QStyleOptionViewItem::HasDisplay;
+    option.text = text;
+    option.widget = table;
+    return table->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), table).width() +
+           (table->showGrid() ? 1 : 0);
+}
 
 // The row numbers' header, as wide as Qt makes it (its widest number of
 // the first and last hundred rows), measured again only when the rows, the
@@ -278,6 +295,8 @@ void RouteWindow::ShowAllPicketsColumns() {
                        2 * pickets_->frameWidth() + pickets_->verticalScrollBar()->sizeHint().width() + 40;
     for (int column = 0; column < sheet_->Pickets()->columnCount(); ++column)
         picketsWidth += pickets_->columnWidth(column);
+    const int chainages = CellWidth(pickets_, QString::fromUtf16(kRoomForChainages));
+    picketsWidth += std::max(0, chainages - pickets_->columnWidth(Index(RouteColumn::Chainage)));
     const int total = side->width() > 0 && side->isVisible() ? side->width() : width();
     picketsWidth = std::min(picketsWidth, total - total / 3);
     side->setSizes({picketsWidth, total - picketsWidth});

@@ -3,6 +3,8 @@
 // route (shown, edited with undo, saved, left out of the bill, named in the
 // status bar), and № and the pickets stay in view while the bill scrolls
 // right to its volumes, "Итого" under them.
+#include <functional>
+
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
@@ -167,16 +169,25 @@ TEST_F(RouteWindowTest, ALongPasteLeavesEveryPicketsColumnInView) {
     TypeDefaults("0,8", "0,5", "100", "0,1");
     const int pane = Pickets()->width();
     ASSERT_EQ(Pickets()->horizontalScrollBar()->maximum(), 0);
-    QString block;
-    for (int k = 0; k < 100000; ++k) block += QStringLiteral("%1\t1,5\n").arg(25 * k);
-    Pickets()->setFocus();
-    QGuiApplication::clipboard()->setText(block);
-    Key(Qt::Key_V, Qt::ControlModifier);
-    ASSERT_EQ(Pickets()->model()->rowCount(), 100000);
-    QTest::qWait(20);
-    EXPECT_EQ(Pickets()->horizontalScrollBar()->maximum(), 0);
-    EXPECT_TRUE(Pickets()->verticalScrollBar()->isVisible());
-    EXPECT_EQ(Pickets()->width(), pane);  // the pane had room for them
+    // Chainages in metres, and as a surveyor writes them for a route of
+    // 2500 km.
+    const std::function<QString(int)> chainages[] = {
+        [](int k) { return QString::number(25 * k); },
+        [](int k) { return QStringLiteral("ПК%1+%2").arg(k / 4).arg(25 * (k % 4), 2, 10, QChar(u'0')); },
+    };
+    for (const auto& chainage : chainages) {
+        QString block;
+        for (int k = 0; k < 100000; ++k) block += chainage(k) + QStringLiteral("\t1,5\n");
+        Pickets()->setFocus();
+        Pickets()->setCurrentIndex(Pickets()->model()->index(0, 0));
+        QGuiApplication::clipboard()->setText(block);
+        Key(Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(Pickets()->model()->rowCount(), 100000);
+        QTest::qWait(20);
+        EXPECT_EQ(Pickets()->horizontalScrollBar()->maximum(), 0) << chainage(99999).toStdString();
+        EXPECT_TRUE(Pickets()->verticalScrollBar()->isVisible());
+        EXPECT_EQ(Pickets()->width(), pane);  // the pane had room for them
+    }
 }
 
 // A route opened shows every pickets column, fitted to its texts, without
