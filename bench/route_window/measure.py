@@ -12,7 +12,9 @@ starts = [int(n) for n in sys.argv[2].split(",")]
 pastes = [int(n) for n in sys.argv[3].split(",")]
 edits = [int(n) for n in sys.argv[4].split(",")]
 EDITED_DEPTH = "3,05"  # typed into the middle picket of the route
-RUNS = 5
+# Eleven, so that one busy moment moves no median: a paste of ten rows takes
+# some 5 ms, and a few runs of it are much slower.
+RUNS = 11
 TIMEOUT = 900  # seconds for one run: a run that takes longer is reported as failed
 program = os.path.join(build, "route", "zemras-route")
 watch = os.path.join(build, "bench", "route_window", "libroute_window_watch.so")
@@ -84,11 +86,11 @@ def run_watched(args, totals, paste=None, edit=None):
 
 def report(title, unit, figures, base, scale=1, scale_unit="s"):
     print(title)
-    print(f"  {unit:>10} {'median, ' + scale_unit:>11} {'runs, ' + scale_unit:>48} {'ratio':>8}")
+    print(f"  {unit:>10} {'median, ' + scale_unit:>11} {'runs, ' + scale_unit:>{7 * RUNS}} {'ratio':>8}")
     for size, times in figures.items():
         median = statistics.median(times)
         runs = " ".join(f"{t * scale:.3f}" for t in times)
-        print(f"  {size:>10} {median * scale:11.3f} {runs:>48} {median / statistics.median(figures[base]):7.1f}x")
+        print(f"  {size:>10} {median * scale:11.3f} {runs:>{7 * RUNS}} {median / statistics.median(figures[base]):7.1f}x")
 
 
 with tempfile.TemporaryDirectory() as folder:
@@ -127,7 +129,7 @@ with tempfile.TemporaryDirectory() as folder:
            "sections", started, starts[0])
     print("  goals: 10^5 sections <= 5x the 10-section start, 10^6 <= 50x\n")
     report("Ctrl+V of a block of pickets into a new route: key press to Итого drawn with the block's totals",
-           "rows", pasted, pastes[0])
+           "rows", pasted, pastes[0], 1000, "ms")
     print("  goal: 10^5 rows <= 5x the paste of 10\n")
     report("A depth typed into the middle picket, Return: key press to Итого drawn with the route's new totals",
            "sections", typed, edits[0], 1000, "ms")
