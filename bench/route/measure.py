@@ -15,7 +15,8 @@ for path in (program, tools, floor_tool):
     if not os.access(path, os.X_OK):
         sys.exit(f"route bench: {path} is not built")
 RUNS = 3
-PDF_RUNS = 5  # the PDF export and its floor, interleaved
+PDF_RUNS = 7  # the PDF export and its floor, interleaved: this many, as a busy
+# moment of the machine moves a run by a fifth
 DEFAULTS = ["--bottom-width=1", "--slope=0,5", "--diameter=315", "--sand=0,1", "--pipe=plastic"]
 ENV = dict(os.environ, LC_ALL="ru_RU.UTF-8", LANG="ru_RU.UTF-8")
 
