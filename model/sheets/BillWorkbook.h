@@ -30,6 +30,7 @@
 
 #include <array>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "model/RouteBill.h"
@@ -46,7 +47,12 @@ struct CellFormat {
     bool framed = false;         // a thin border
     std::string numberFormat{};  // "0.00", "0.0E+0"; empty: General
     friend bool operator==(const CellFormat&, const CellFormat&) = default;
-    friend auto operator<=>(const CellFormat&, const CellFormat&) = default;
+    // An order, for a map of formats. Written out: a defaulted <=> needs
+    // std::string's, which the web build's C++ library lacks.
+    friend bool operator<(const CellFormat& a, const CellFormat& b) {
+        return std::tie(a.bold, a.fontPoints, a.wrap, a.centred, a.framed, a.numberFormat) <
+               std::tie(b.bold, b.fontPoints, b.wrap, b.centred, b.framed, b.numberFormat);
+    }
 };
 
 struct Cell {

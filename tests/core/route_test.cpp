@@ -380,7 +380,9 @@ TEST(RouteTotals, EveryShapeOfTextAddsAndSubtractsExactly) {
             sum.Subtract(text, ',');
             slow.Add(text[0] == '-' ? text.substr(1) : '-' + text, ',');
         }
-        if (n % 100 == 0) ASSERT_EQ(sum.PlainText(), slow.Plain());
+        if (n % 100 == 0) {
+            ASSERT_EQ(sum.PlainText(), slow.Plain());
+        }
     }
     EXPECT_EQ(sum.PlainText(), slow.Plain());
 }
