@@ -68,7 +68,8 @@ std::size_t DrawingPainter::faceOf(const sheets::TextFont& font) {
     for (std::size_t k = 0; k < faces_.size(); ++k) {
         if (faces_[k].font == font) return k;
     }
-    faces_.push_back({font, SheetFont(font), sheets::TextMeasure(font, dotsPerInch_)});
+    const QFont qt = SheetFont(font);
+    faces_.push_back({font, qt, sheets::TextMeasure(font, dotsPerInch_), FigureRuns::For(qt, painter_)});
     return faces_.size() - 1;
 }
 
@@ -139,11 +140,13 @@ void DrawingPainter::operator()(const sheets::Text& text) {
     // Drawn at a point, where a text box would set it: a box's layout
     // would shape the text once more only to place it.
     const sheets::Point start = sheets::BaselineStart(text, faces_[face].measure);
-    const QString shown = ToQString(text.text);
     if (!IsTurned(text)) {
-        painter_.drawText(PointOf(start), shown);
+        std::optional<FigureRuns>& figures = faces_[face].figures;
+        if (!figures || !figures->draw(painter_, PointOf(start), text.text))
+            painter_.drawText(PointOf(start), ToQString(text.text));
         return;
     }
+    const QString shown = ToQString(text.text);
     // Turned texts in a row share the painter's turn (each change of it
     // sets the PDF's whole state once more): the text's frame is the page
     // turned about its origin, then moved to the text's origin, which in

@@ -19,6 +19,7 @@
 #include <optional>
 #include <vector>
 
+#include "drawing/FigureRuns.h"
 #include "model/sheets/Drawing.h"
 #include "model/sheets/RouteDrawings.h"
 
@@ -36,7 +37,8 @@ QFont SheetFont(const sheets::TextFont& font);
 // pixels. Each font is made once and set only when a text asks for another,
 // the pen likewise, and a text is placed by the advance its font table
 // gives (the layout's own measure) rather than shaped once more to measure
-// it: a bill of a million texts costs what its texts cost Qt. Leaves the
+// it: a bill of a million texts costs what its texts cost Qt, less on a
+// PDF, where its figures are set as glyph runs (FigureRuns). Leaves the
 // painter as it found it when it goes.
 class DrawingPainter {
 public:
@@ -58,6 +60,7 @@ private:
         sheets::TextFont font;
         QFont qt;
         sheets::TextMeasure measure;
+        std::optional<FigureRuns> figures;  // on a PDF, if the font passes
     };
     std::size_t faceOf(const sheets::TextFont& font);
     void setPen(const sheets::Pen& pen);
