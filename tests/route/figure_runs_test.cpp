@@ -21,11 +21,13 @@
 namespace zemras::route {
 namespace {
 
-// The texts of a bill's sheet: figures of every character, and texts that
-// are not figures (letters, a blank, an exponent, a plus) beside them.
+// The texts of a bill's sheet: figures, chainages and words of every kind,
+// and texts of neither kind (Latin letters, a blank, an exponent, a plus
+// with no letter) beside them.
 const std::vector<std::string> kTexts = {
-    "0",         "1",      "11",    "-0,5",    "1234,567", "9876543210", "0.25", "--,,..", "17",
-    "ПК12+35,5", "1,5E-7", "Итого", "пластик", "1 234",    "",           "+1",   "71,1-1", "4,44",
+    "0",      "1",           "11",    "-0,5",     "1234,567", "9876543210", "0.25", "--,,..", "17",     "ПК12+35,5",
+    "ПК0+00", "ПК124+11,75", "Итого", "пластик",  "сталь",    "нет",        "да",   "Ёлка-1", "1,5E-7", "1 234",
+    "",       "+1",          "Total", "ПК1+00 м", "71,1-1",   "4,44",
 };
 
 // The page content streams of a PDF, inflated.
@@ -106,8 +108,8 @@ TEST(FigureRuns, APageOfFiguresIsWhatDrawTextWrites) {
     EXPECT_EQ(got[0], expected[0]);
 }
 
-// The faces the bill prints with are set as runs: a font or a Qt whose
-// shaping came out otherwise would lose the speed without a word.
+// The faces the bill prints with set both kinds as runs: a font or a Qt
+// whose shaping came out otherwise would lose the speed without a word.
 TEST(FigureRuns, TheBillsFacesAreSetAsRunsOnAPdfAndNowhereElse) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -118,8 +120,9 @@ TEST(FigureRuns, TheBillsFacesAreSetAsRunsOnAPdfAndNowhereElse) {
         for (const double points : {6.0, 7.0, 8.0}) {
             std::optional<FigureRuns> runs = FigureRuns::For(SheetFont({points, bold}), painter);
             ASSERT_TRUE(runs) << points << (bold ? " bold" : "");
-            EXPECT_TRUE(runs->draw(painter, {100, 100}, "-1234,5"));
-            for (const char* other : {"ПК1+00", "1,5E-7", "1 234", ""})
+            for (const char* text : {"-1234,5", "ПК1+00", "пластик"})
+                EXPECT_TRUE(runs->draw(painter, {100, 100}, text));
+            for (const char* other : {"1,5E-7", "1 234", "", "+1", "Total"})
                 EXPECT_FALSE(runs->draw(painter, {100, 100}, other));
         }
     painter.end();
